@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Application-wide values, set once while the main window is created.
+extern QString AppDir;       // the program's folder, ending in "/"
+extern QString EncoderPath;  // AppDir + "wmaspi.dll"
+extern QString AppVersion;   // [Main] Version of Preferences.ini, "1.8" by default
+extern QString ProgramName;
+extern QString WebsiteAddress;
+
+// The file kept beside the program that holds the preferences.
+QString PreferencesPath();

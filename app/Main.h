@@ -1,0 +1,170 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <sys/types.h>
+
+#include "platform/FileDialogs.h"
+#include "platform/Image.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+class QToolButton;
+class QFrame;
+class TDSTrackBar;
+class TFilterGraph;
+class TVideoWindow;
+
+// The main window. Controls are public: they are the program's state and
+// other windows read them at the moment of use. Handlers are defined in the
+// file of the subsystem they belong to.
+class TMainForm final : public QWidget {
+    Q_OBJECT
+public:
+    TMainForm();
+    ~TMainForm() override;
+
+    // --- Controls -------------------------------------------------------
+    QFrame* panLeft;
+    QLabel* imgScreen;
+    QLabel* imgBanner;
+    TVideoWindow* VideoWindow;
+    QLabel* labLeft;
+    QLabel* labMiddle;
+    QLabel* labRight;
+    TDSTrackBar* tkbProgress;
+    QLabel* labCurrent;
+    QLabel* labStart;
+    QLabel* labEnd;
+    TImage* imgPlay;
+    TImage* imgPause;
+    TImage* imgStop;
+    TImage* imgSelStart;
+    TImage* imgSelEnd;
+    TImage* imgErase;
+
+    QFrame* panRight;
+    QWidget* ToolBar1;
+    QToolButton* tbtnOpen;
+    QToolButton* tbtnSettings;
+    QToolButton* tbtnPurchase;
+    QToolButton* tbtnAbout;
+    QToolButton* tbtnHelp;
+    QLabel* Label2;
+    QLineEdit* edtSource;
+    QGroupBox* gpbOutput;
+    QRadioButton* rdbStartEnd;
+    QLineEdit* edtStart;
+    QLineEdit* edtEnd;
+    QRadioButton* rdbEqual;
+    QLineEdit* edtSectionQty;
+    QLabel* labLength;
+    QComboBox* cmbProfile;
+    QPushButton* BitBtn1;
+    QLineEdit* edtOutputDir;
+    QPushButton* bbtnBrowse;
+    QLabel* Label4;
+    QLabel* Label5;
+    QLabel* Label7;
+    QLabel* Label10;
+    QLabel* Label3;
+
+    QFrame* panProgress;
+    QLabel* labProcessing;
+    QProgressBar* pgbCurrent;
+    QProgressBar* pgbTotal;
+    QLabel* labCurProgress;
+    QLabel* labTotalProgress;
+    QLabel* labElapsed;
+    QLabel* labRemaining;
+    QLabel* Label1;
+    QLabel* Label6;
+    QLabel* Label8;
+    QLabel* Label9;
+
+    TImage* imgRightBottom;
+    TImage* imgStart;
+    TImage* imgCancel;
+    TImage* imgLogo;
+
+    TFilterGraph* FilterGraph;
+    TOpenDialog OpenDialog1;
+    QTimer* tmrPreview;
+    QTimer* tmrProcess;
+
+    TImageList iglButtons;
+    TImageList iglbuttons2;
+    TImageList iglStart;
+    TImageList imlToolbar;
+    TImageList imlToolbar2;
+
+    QString HelpFile;
+
+    // --- Encoder run state (split/) -------------------------------------
+    int PipeReadEnd = -1;
+    int PipeWriteEnd = -1;
+    pid_t EncoderProcess = 0;
+    QByteArray ReadBuffer;
+    quint32 BytesRead = 0;
+    QString CommandLine;
+
+    // --- Window state ---------------------------------------------------
+    bool SourceLoaded = false;
+    qint32 ElapsedSeconds = 0;
+    qint32 JobState = 0;  // 0 idle, 1 running, 2 cancel requested
+    QStringList SupportedExtensions;
+
+    // --- Start-up and lifecycle (app/) ----------------------------------
+    void FormCreate();
+    void DropFiles(const QStringList& paths);  // stands in for WM_DROPFILES
+    static QString BuildOpenDialogFilter(const QStringList& extensions);
+
+    // --- Source and preview (source/) -----------------------------------
+    void LoadSource(const QString& path);
+    void tbtnOpenClick();
+    void imgPlayClick();
+    void imgPauseClick();
+    void imgStopClick();
+    void tkbProgressTimer();
+    void tmrPreviewTimer();
+
+    // --- Split job, busy state (split/) ---------------------------------
+    void imgStartClick();
+    void RunSplitJob(const QString& options);
+    void EnterBusyState();
+    void LeaveBusyState();
+    void TerminateEncoder();
+    void tmrProcessTimer();
+    void imgCancelClick();
+    void FormCloseQuery(bool& canClose);
+
+    // --- Profiles (profiles/) -------------------------------------------
+    void FormShow();
+    void cmbProfileChange();
+
+    // --- Preferences (prefs/) -------------------------------------------
+    void FormClose();
+    void bbtnBrowseClick();
+    void tbtnSettingsClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void CreateControls();
+    void ConnectHandlers();
+    bool shownOnce_ = false;
+};
+
+extern TMainForm* MainForm;

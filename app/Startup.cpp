@@ -1,0 +1,79 @@
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QRegularExpression>
+
+#include "app/AppGlobals.h"
+#include "app/FileHelpers.h"
+#include "app/Main.h"
+#include "platform/AppEnvironment.h"
+#include "platform/ErrorBox.h"
+#include "platform/IniFile.h"
+
+namespace {
+
+// First line of a list file; nothing when it has no lines.
+std::optional<QString> FirstLineOf(const QString& listFile) {
+    QFile file(listFile);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EPlatformError(QStringLiteral("Cannot open file \"%1\".").arg(listFile));
+    const QString text = QString::fromUtf8(file.readAll());
+    if (text.isEmpty()) return std::nullopt;
+    return text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))).first();
+}
+
+QString Unquoted(QString arg) {
+    if (arg.size() >= 2 && arg.startsWith('"') && arg.endsWith('"')) arg = arg.mid(1, arg.size() - 2);
+    return arg;
+}
+
+}  // namespace
+
+QString TMainForm::BuildOpenDialogFilter(const QStringList& extensions) {
+    QString entries;
+    QString patterns;
+    for (const QString& e : extensions) {
+        const QString label = e.mid(1).toUpper() + " Files (*" + e + ")";
+        entries += label + "|*" + e + "|";
+        patterns += "*" + e + ";";
+    }
+    return "All Support Files(" + patterns + ")|" + patterns + "|" + entries + "All Files (*.*)|*.*";
+}
+
+void TMainForm::FormCreate() {
+    AppDir = WithTrailingBackslash(ExecutableFolder());
+    EncoderPath = AppDir + "wmaspi.dll";
+    SourceLoaded = false;
+    panProgress->resize(panProgress->width(), 217);
+    AppVersion = TIniFile(PreferencesPath()).ReadString("Main", "Version", "1.8");
+    ProgramName = QStringLiteral("Vantrel MOV Video Splitter");
+    WebsiteAddress = QStringLiteral("https://vantrel.example.com/");
+    HelpFile = AppDir + "Quorvane.chm";
+    SetApplicationTitle(ProgramName);
+    setWindowTitle(ProgramName + " V" + AppVersion);
+    SupportedExtensions = {".avi", ".mpg", ".mpeg", ".mp4", ".wmv", ".mov", ".vob", ".asf"};
+    OpenDialog1.Filter = BuildOpenDialogFilter(SupportedExtensions);
+
+    // The steps below do not depend on one another: an error in one is
+    // shown and the others still run.
+    Guarded([this] {
+        for (const QString& name : ListFilesWithExtension(AppDir + "Profiles/", ".apf"))
+            cmbProfile->addItem(StripExtension(name));
+    })();
+    Guarded([this] {
+        const QString arg = Unquoted(FirstCommandLineArgument());
+        std::optional<QString> candidate = arg.isEmpty() ? std::nullopt : std::optional(arg);
+        if (candidate && ExtractFileExt(arg).toLower() == ".tmp") candidate = FirstLineOf(arg);
+        if (candidate && SourceExists(*candidate) && IsSupportedSource(*candidate, SupportedExtensions))
+            LoadSource(*candidate);
+    })();
+    setAcceptDrops(true);
+}
+
+void TMainForm::DropFiles(const QStringList& paths) {
+    if (panProgress->isVisibleTo(this) || paths.isEmpty()) return;
+    // The whole name counts, however long.
+    const QString name = paths.first();
+    if (IsSupportedSource(name, SupportedExtensions) && SourceExists(name)) LoadSource(name);
+}

@@ -1,0 +1,16 @@
+#include <QApplication>
+#include <clocale>
+
+#include "app/Main.h"
+#include "app/Windows.h"
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    // libmpv refuses to start unless numbers are formatted the C way.
+    std::setlocale(LC_NUMERIC, "C");
+    CreateApplicationWindows();
+    MainForm->show();
+    const int status = application.exec();
+    DestroyApplicationWindows();
+    return status;
+}

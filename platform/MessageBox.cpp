@@ -1,0 +1,74 @@
+#include "platform/MessageBox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include "platform/AppEnvironment.h"
+#include "platform/ErrorBox.h"
+
+namespace {
+
+struct SeamState {
+    bool installed = false;
+    QList<TMessageAnswer> answers;
+    QList<std::function<void()>> actions;
+    QList<MessageBoxSeam::Shown> shown;
+};
+
+SeamState& Seam() {
+    static SeamState state;
+    return state;
+}
+
+TMessageAnswer AnswerFromSeam(QWidget* owner, const QString& text, const QString& caption,
+                              TMessageKind kind) {
+    SeamState& seam = Seam();
+    seam.shown.append({owner, text, caption, kind});
+    if (!seam.actions.isEmpty()) seam.actions.takeFirst()();
+    if (!seam.answers.isEmpty()) return seam.answers.takeFirst();
+    return kind == TMessageKind::Question ? TMessageAnswer::No : TMessageAnswer::Ok;
+}
+
+}  // namespace
+
+TMessageAnswer ShowMessageBox(QWidget* owner, const QString& text, const QString& caption,
+                              TMessageKind kind) {
+    if (Seam().installed) return AnswerFromSeam(owner, text, caption, kind);
+    switch (kind) {
+        case TMessageKind::Question:
+            return QMessageBox::question(owner, caption, text, QMessageBox::Yes | QMessageBox::No,
+                                         QMessageBox::Yes) == QMessageBox::Yes
+                       ? TMessageAnswer::Yes
+                       : TMessageAnswer::No;
+        case TMessageKind::Error:
+            QMessageBox::critical(owner, caption, text);
+            return TMessageAnswer::Ok;
+        case TMessageKind::Information:
+            break;
+    }
+    QMessageBox::information(owner, caption, text);
+    return TMessageAnswer::Ok;
+}
+
+void ShowPlainMessage(const QString& text) {
+    ShowMessageBox(QApplication::activeWindow(), text, ApplicationTitle(),
+                   TMessageKind::Information);
+}
+
+void ShowStandardError(const QString& text) {
+    ShowMessageBox(QApplication::activeWindow(), text, ApplicationTitle(),
+                   TMessageKind::Error);
+}
+
+namespace MessageBoxSeam {
+void Install() { Seam().installed = true; }
+bool Installed() { return Seam().installed; }
+void QueueAnswer(TMessageAnswer answer) { Seam().answers.append(answer); }
+void OnNextBox(std::function<void()> action) { Seam().actions.append(std::move(action)); }
+const QList<Shown>& ShownBoxes() { return Seam().shown; }
+void Clear() {
+    Seam().answers.clear();
+    Seam().actions.clear();
+    Seam().shown.clear();
+}
+}  // namespace MessageBoxSeam

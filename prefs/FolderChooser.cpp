@@ -1,0 +1,3 @@
+#include "prefs/FolderChooser.h"
+
+TFolderChoice BrowseForFolder(QWidget*, const QString&) { return {}; }

@@ -1,0 +1,5 @@
+#include "app/Main.h"
+
+void TMainForm::FormClose() {}
+void TMainForm::bbtnBrowseClick() {}
+void TMainForm::tbtnSettingsClick() {}

@@ -1,0 +1,4 @@
+#include "prefs/Preferences.h"
+
+void LoadPreferences(const QString&) {}
+void SavePreferences() {}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QWidget>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+// The settings dialog. Its check boxes and folder field are the program's
+// current preferences, read by other parts whether it is shown or not.
+class TSettingForm final : public QWidget {
+    Q_OBJECT
+public:
+    TSettingForm();
+    ~TSettingForm() override;
+
+    QCheckBox* chkPreview;
+    QCheckBox* chkOverwrite;
+    QCheckBox* chkoutputdir;
+    QLineEdit* edtOutputDir;
+    QCheckBox* chkExit;
+    QCheckBox* chkOpenDir;
+    QCheckBox* chkTurnoff;
+    QPushButton* btnDefault;
+    QPushButton* btnOK;
+    QPushButton* btnCancel;
+    QPushButton* bbtnBrowse;
+
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void btnOKClick();
+    void btnCancelClick();
+    void btnDefaultClick();
+    void bbtnBrowseClick();
+};
+
+extern TSettingForm* SettingForm;

@@ -1,0 +1,4 @@
+#include "app/Main.h"
+
+void TMainForm::FormShow() {}
+void TMainForm::cmbProfileChange() {}

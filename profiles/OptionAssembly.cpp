@@ -1,0 +1,3 @@
+#include "profiles/OptionAssembly.h"
+
+void BuildEncoderOptions(const QString&, QString&) {}

@@ -1,0 +1,60 @@
+#include <QLabel>
+#include <QLineEdit>
+
+#include "app/AppGlobals.h"
+#include "app/FileHelpers.h"
+#include "app/Main.h"
+#include "platform/DSTrackBar.h"
+#include "platform/FilterGraph.h"
+#include "platform/IniFile.h"
+#include "platform/Numbers.h"
+#include "platform/VideoWindow.h"
+#include "source/TimeCode.h"
+
+void TMainForm::LoadSource(const QString& path) {
+    edtSource->setText(path);
+    // The stored switch counts, not the dialog's check box.
+    if (!TIniFile(PreferencesPath()).ReadBool("Main", "Aptotic", true))
+        edtOutputDir->setText(WithTrailingBackslash(ExtractFilePath(path)));
+    SourceLoaded = true;
+    if (!FilterGraph->Active()) FilterGraph->SetActive(true);
+    FilterGraph->ClearGraph();
+    FilterGraph->RenderFile(path);
+    FilterGraph->Play();
+    const qint32 d = FilterGraph->Duration();
+    labMiddle->setText(SecondsToTimeCode(d / 2000.0));
+    labRight->setText(SecondsToTimeCode(d / 1000.0));
+    tkbProgress->SetSelStart(0);
+    tkbProgress->SetSelEnd(0);
+    labStart->hide();
+    labEnd->hide();
+    labLength->hide();
+    edtStart->setText(QStringLiteral("00:00:00"));
+    edtEnd->setText(QStringLiteral("00:00:00"));
+    VideoWindow->show();
+    JobState = 0;
+}
+
+void TMainForm::tbtnOpenClick() {
+    if (OpenDialog1.Execute(this)) LoadSource(OpenDialog1.FileName);
+}
+
+void TMainForm::imgPlayClick() {
+    if (SourceLoaded) FilterGraph->Play();
+}
+
+void TMainForm::imgPauseClick() {
+    if (SourceLoaded) FilterGraph->Pause();
+}
+
+void TMainForm::imgStopClick() {
+    if (SourceLoaded) FilterGraph->Stop();
+}
+
+void TMainForm::tkbProgressTimer() { labCurrent->setText(SecondsToTimeCode(tkbProgress->Position())); }
+
+void TMainForm::tmrPreviewTimer() {
+    const qint32 d = FilterGraph->Duration();
+    labCurrent->setText(SecondsToTimeCode(d / 1000.0));
+    tkbProgress->SetPosition(static_cast<int>(RoundHalfEven(d / 1000.0)));
+}

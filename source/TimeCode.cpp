@@ -1,0 +1,42 @@
+#include "source/TimeCode.h"
+
+#include <QtGlobal>
+#include <cmath>
+
+#include "platform/Numbers.h"
+
+namespace {
+
+QString Field(qint64 value) {
+    const QString digits = QString::number(qAbs(value)).rightJustified(2, '0');
+    return value < 0 ? '-' + digits : digits;
+}
+
+}  // namespace
+
+QString SecondsToTimeCode(double seconds) {
+    const qint64 t = static_cast<qint64>(std::trunc(seconds));
+    const qint64 hours = t / 3600;
+    const qint64 minutes = (t - hours * 3600) / 60;
+    const qint64 secs = t - hours * 3600 - minutes * 60;
+    return Field(hours) + ':' + Field(minutes) + ':' + Field(secs);
+}
+
+double TimeCodeToSeconds(const QString& text) {
+    const int first = text.indexOf(':');
+    if (first < 0) return -1.0;
+    const QString rest = text.mid(first + 1);
+    const int second = rest.indexOf(':');
+    if (second < 0) return -1.0;
+    const QString secondsText = rest.mid(second + 1);
+    qint32 hours = 0;
+    qint32 minutes = 0;
+    double seconds = 0;
+    if (!TryParseInt32(text.left(first), &hours) || !TryParseInt32(rest.left(second), &minutes) ||
+        !TryParseLocaleFloat(secondsText, &seconds) || secondsText.startsWith('.'))
+        return -1.0;
+    // The whole-minute part is 32-bit arithmetic, as the format defines it.
+    const qint32 whole = static_cast<qint32>(static_cast<quint32>(hours) * 3600u +
+                                             static_cast<quint32>(minutes) * 60u);
+    return static_cast<double>(whole) + seconds;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QTimer;
+
+// The countdown before the program exits or powers the computer off.
+class TCountDownForm final : public QWidget {
+    Q_OBJECT
+public:
+    TCountDownForm();
+    ~TCountDownForm() override;
+
+    qint32 SecondsLeft = 10;
+    QString MessagePrefix;
+    qint32 PendingAction = 0;  // 0 exit the program, 1 power off
+
+    QLabel* Image1;
+    QLabel* labMessage;
+    QPushButton* btnDoNow;
+    QPushButton* btnCancel;
+    QTimer* tmrCountdown;
+};
+
+extern TCountDownForm* CountDownForm;

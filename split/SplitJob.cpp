@@ -1,0 +1,4 @@
+#include "app/Main.h"
+
+void TMainForm::imgStartClick() {}
+void TMainForm::RunSplitJob(const QString&) {}

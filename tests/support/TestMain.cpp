@@ -1,0 +1,21 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <clocale>
+
+#include "platform/FileDialogs.h"
+#include "platform/MessageBox.h"
+#include "platform/Shell.h"
+
+int main(int argc, char** argv) {
+    // gtest's discovery runs this binary without ctest's environment.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication application(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    // Nothing a test does may block on a dialog or reach the desktop.
+    MessageBoxSeam::Install();
+    FileDialogSeam::Install();
+    ShellSeam::Install();
+    return RUN_ALL_TESTS();
+}
