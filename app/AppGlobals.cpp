@@ -6,4 +6,6 @@ QString AppVersion;
 QString ProgramName;
 QString WebsiteAddress;
 
-QString PreferencesPath() { return AppDir + QStringLiteral("Preferences.ini"); }
+QString PreferencesPath() {
+    return AppDir + QStringLiteral("Preferences.ini");
+}

@@ -14,8 +14,9 @@ QStringList ListFilesWithExtension(const QString& folder, const QString& extensi
     QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(names.begin(), names.end(),
-                     [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+    std::stable_sort(names.begin(), names.end(), [&](const QString& a, const QString& b) {
+        return collator.compare(a, b) < 0;
+    });
     QStringList kept;
     for (const QString& name : names)
         if (ExtractFileExt(name).compare(extension, Qt::CaseInsensitive) == 0) kept.append(name);
@@ -28,9 +29,13 @@ QString ExtractFileExt(const QString& name) {
     return name.mid(dot);
 }
 
-QString ExtractFilePath(const QString& path) { return path.left(path.lastIndexOf('/') + 1); }
+QString ExtractFilePath(const QString& path) {
+    return path.left(path.lastIndexOf('/') + 1);
+}
 
-QString ExtractFileName(const QString& path) { return path.mid(path.lastIndexOf('/') + 1); }
+QString ExtractFileName(const QString& path) {
+    return path.mid(path.lastIndexOf('/') + 1);
+}
 
 bool IsSupportedSource(const QString& name, const QStringList& extensions) {
     return extensions.contains(ExtractFileExt(name).toLower());
@@ -50,4 +55,6 @@ bool SourceExists(const QString& path) {
     return !path.isEmpty() && info.exists() && !info.isDir();
 }
 
-bool DirectoryExists(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
+bool DirectoryExists(const QString& path) {
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}

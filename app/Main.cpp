@@ -75,11 +75,10 @@ QFont WindowFont() {
 
 }  // namespace
 
-TMainForm::TMainForm() : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint |
-                                              Qt::WindowSystemMenuHint |
-                                              Qt::WindowMinimizeButtonHint |
-                                              Qt::WindowCloseButtonHint |
-                                              Qt::MSWindowsFixedSizeDialogHint) {
+TMainForm::TMainForm()
+    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                           Qt::MSWindowsFixedSizeDialogHint) {
     MainForm = this;
     setFont(WindowFont());
     setFixedSize(772, 410);
@@ -104,7 +103,8 @@ void TMainForm::CreateControls() {
     imgBanner = new QLabel(panLeft);
     imgBanner->setGeometry(32, 105, 320, 80);
     imgBanner->setAlignment(Qt::AlignCenter);
-    imgBanner->setPixmap(PlaceholderPicture(QSize(320, 80), QStringLiteral("Vantrel MOV Video Splitter")));
+    imgBanner->setPixmap(
+        PlaceholderPicture(QSize(320, 80), QStringLiteral("Vantrel MOV Video Splitter")));
     VideoWindow = new TVideoWindow(panLeft);
     VideoWindow->setGeometry(26, 24, 331, 237);
     VideoWindow->hide();
@@ -214,8 +214,10 @@ void TMainForm::CreateControls() {
     tmrProcess->setInterval(1000);
 
     // Plain pictures until the artwork lands.
-    iglButtons = PlaceholderImageList(QSize(63, 35), {"Play", "Pause", "Stop", "Play", "Pause", "Stop"});
-    iglbuttons2 = PlaceholderImageList(QSize(63, 35), {"[ Start", "End ]", "Erase", "[ Start", "End ]", "Erase"});
+    iglButtons =
+        PlaceholderImageList(QSize(63, 35), {"Play", "Pause", "Stop", "Play", "Pause", "Stop"});
+    iglbuttons2 = PlaceholderImageList(QSize(63, 35),
+                                       {"[ Start", "End ]", "Erase", "[ Start", "End ]", "Erase"});
     iglStart = PlaceholderImageList(QSize(110, 110),
                                     {"Start", "Start", "Start", "Cancel", "Cancel", "Cancel"});
     const QStringList toolCaptions{"Open", "Settings", "", "", "About", "Help", "Web"};
@@ -228,10 +230,12 @@ void TMainForm::CreateControls() {
         icon.addPixmap(imlToolbar2.Images[index], QIcon::Disabled);
         button->setIcon(icon);
     }
-    const std::pair<TImage*, QString> smallButtons[] = {
-        {imgPlay, "Play"},       {imgPause, "Pause | Resume"}, {imgStop, "Stop"},
-        {imgSelStart, "Set the Start Time"}, {imgSelEnd, "Set the End Time"},
-        {imgErase, "Remove the selection"}};
+    const std::pair<TImage*, QString> smallButtons[] = {{imgPlay, "Play"},
+                                                        {imgPause, "Pause | Resume"},
+                                                        {imgStop, "Stop"},
+                                                        {imgSelStart, "Set the Start Time"},
+                                                        {imgSelEnd, "Set the End Time"},
+                                                        {imgErase, "Remove the selection"}};
     for (int i = 0; i < 6; ++i) {
         const auto& [image, hint] = smallButtons[i];
         image->SetHint(hint);
@@ -259,8 +263,7 @@ void TMainForm::ConnectHandlers() {
     connect(imgStart, &TImage::Click, this, Guarded([this] { imgStartClick(); }));
     connect(imgCancel, &TImage::Click, this, Guarded([this] { imgCancelClick(); }));
     // Only a change by the user counts, as a program-set index runs no handler.
-    connect(cmbProfile, &QComboBox::activated, this,
-            Guarded([this](int) { cmbProfileChange(); }));
+    connect(cmbProfile, &QComboBox::activated, this, Guarded([this](int) { cmbProfileChange(); }));
     connect(bbtnBrowse, &QPushButton::clicked, this, Guarded([this] { bbtnBrowseClick(); }));
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
-#include <sys/types.h>
 
 #include "platform/FileDialogs.h"
 #include "platform/Image.h"

@@ -21,6 +21,7 @@ QPixmap PlaceholderPicture(QSize size, const QString& caption, bool dimmed) {
 
 TImageList PlaceholderImageList(QSize size, const QStringList& captions, bool dimmed) {
     TImageList list{size, {}};
-    for (const QString& caption : captions) list.Images.append(PlaceholderPicture(size, caption, dimmed));
+    for (const QString& caption : captions)
+        list.Images.append(PlaceholderPicture(size, caption, dimmed));
     return list;
 }

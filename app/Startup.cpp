@@ -24,7 +24,8 @@ std::optional<QString> FirstLineOf(const QString& listFile) {
 }
 
 QString Unquoted(QString arg) {
-    if (arg.size() >= 2 && arg.startsWith('"') && arg.endsWith('"')) arg = arg.mid(1, arg.size() - 2);
+    if (arg.size() >= 2 && arg.startsWith('"') && arg.endsWith('"'))
+        arg = arg.mid(1, arg.size() - 2);
     return arg;
 }
 
@@ -38,7 +39,8 @@ QString TMainForm::BuildOpenDialogFilter(const QStringList& extensions) {
         entries += label + "|*" + e + "|";
         patterns += "*" + e + ";";
     }
-    return "All Support Files(" + patterns + ")|" + patterns + "|" + entries + "All Files (*.*)|*.*";
+    return "All Support Files(" + patterns + ")|" + patterns + "|" + entries +
+           "All Files (*.*)|*.*";
 }
 
 void TMainForm::FormCreate() {
@@ -65,7 +67,8 @@ void TMainForm::FormCreate() {
         const QString arg = Unquoted(FirstCommandLineArgument());
         std::optional<QString> candidate = arg.isEmpty() ? std::nullopt : std::optional(arg);
         if (candidate && ExtractFileExt(arg).toLower() == ".tmp") candidate = FirstLineOf(arg);
-        if (candidate && SourceExists(*candidate) && IsSupportedSource(*candidate, SupportedExtensions))
+        if (candidate && SourceExists(*candidate) &&
+            IsSupportedSource(*candidate, SupportedExtensions))
             LoadSource(*candidate);
     })();
     setAcceptDrops(true);

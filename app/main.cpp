@@ -1,7 +1,8 @@
+#include "app/Main.h"
+
 #include <QApplication>
 #include <clocale>
 
-#include "app/Main.h"
 #include "app/Windows.h"
 
 int main(int argc, char* argv[]) {

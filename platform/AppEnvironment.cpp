@@ -22,8 +22,12 @@ QString FirstCommandLineArgument() {
     return args.size() > 1 ? args.at(1) : QString();
 }
 
-QString ApplicationTitle() { return applicationTitle; }
-void SetApplicationTitle(const QString& title) { applicationTitle = title; }
+QString ApplicationTitle() {
+    return applicationTitle;
+}
+void SetApplicationTitle(const QString& title) {
+    applicationTitle = title;
+}
 
 namespace AppEnvironmentSeam {
 void Override(const QString& executableFolder, const QString& firstArgument) {

@@ -5,4 +5,6 @@ QStringList SplitCommandLine(const QString& commandLine) {
     return commandLine.split(' ', Qt::SkipEmptyParts);
 }
 
-QString QuoteCommandLineArgument(const QString& argument) { return '"' + argument + '"'; }
+QString QuoteCommandLineArgument(const QString& argument) {
+    return '"' + argument + '"';
+}

@@ -57,25 +57,31 @@ std::optional<QString> ChooseFolder(QWidget* owner, const QString& title) {
     if (Seam().installed) {
         chosen = AnswerFromSeam(FileDialogSeam::Kind::Folder, owner, title, QString());
     } else {
-        chosen = NonEmpty(QFileDialog::getExistingDirectory(owner, title, QString(),
-                                                            QFileDialog::ShowDirsOnly));
+        chosen = NonEmpty(
+            QFileDialog::getExistingDirectory(owner, title, QString(), QFileDialog::ShowDirsOnly));
     }
     if (!chosen) return std::nullopt;
     QString folder = QDir::cleanPath(*chosen);
     return folder;
 }
 
-std::optional<QString> ChooseSaveFile(QWidget* owner, const QString& caption,
-                                      const QString& filter, const QString& folder) {
+std::optional<QString> ChooseSaveFile(QWidget* owner, const QString& caption, const QString& filter,
+                                      const QString& folder) {
     if (Seam().installed) return AnswerFromSeam(FileDialogSeam::Kind::Save, owner, caption, filter);
     return NonEmpty(
         QFileDialog::getSaveFileName(owner, caption, folder, QtFilterFromClassic(filter)));
 }
 
 namespace FileDialogSeam {
-void Install() { Seam().installed = true; }
-void QueueAnswer(std::optional<QString> answer) { Seam().answers.append(std::move(answer)); }
-const QList<Shown>& ShownDialogs() { return Seam().shown; }
+void Install() {
+    Seam().installed = true;
+}
+void QueueAnswer(std::optional<QString> answer) {
+    Seam().answers.append(std::move(answer));
+}
+const QList<Shown>& ShownDialogs() {
+    return Seam().shown;
+}
 void Clear() {
     Seam().answers.clear();
     Seam().shown.clear();

@@ -23,8 +23,8 @@ public:
 std::optional<QString> ChooseFolder(QWidget* owner, const QString& title);
 
 // A save-file dialog; nothing when the user cancels.
-std::optional<QString> ChooseSaveFile(QWidget* owner, const QString& caption,
-                                      const QString& filter, const QString& folder);
+std::optional<QString> ChooseSaveFile(QWidget* owner, const QString& caption, const QString& filter,
+                                      const QString& folder);
 
 // Converts "label|patterns|..." into Qt's ";;"-separated filter form.
 QString QtFilterFromClassic(const QString& classic);

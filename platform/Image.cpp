@@ -13,7 +13,9 @@ void TImage::SetPicture(const QPixmap& picture) {
     update();
 }
 
-void TImage::SetHint(const QString& hint) { setToolTip(hint.section('|', 0, 0).trimmed()); }
+void TImage::SetHint(const QString& hint) {
+    setToolTip(hint.section('|', 0, 0).trimmed());
+}
 
 void TImage::paintEvent(QPaintEvent*) {
     if (Picture.isNull()) return;
@@ -27,14 +29,16 @@ void TImage::mousePressEvent(QMouseEvent* event) {
 }
 
 void TImage::mouseReleaseEvent(QMouseEvent* event) {
-    const bool click =
-        event->button() == Qt::LeftButton && leftPressed_ && rect().contains(event->position().toPoint());
+    const bool click = event->button() == Qt::LeftButton && leftPressed_ &&
+                       rect().contains(event->position().toPoint());
     if (event->button() == Qt::LeftButton) leftPressed_ = false;
     emit MouseUp(event->button(), event->position().toPoint());
     if (click) emit Click();
 }
 
-void TImage::mouseMoveEvent(QMouseEvent* event) { emit MouseMove(event->position().toPoint()); }
+void TImage::mouseMoveEvent(QMouseEvent* event) {
+    emit MouseMove(event->position().toPoint());
+}
 
 void TImageList::Draw(int index, TImage* target) const {
     if (index < 0 || index >= Images.size()) return;

@@ -56,16 +56,25 @@ void ShowPlainMessage(const QString& text) {
 }
 
 void ShowStandardError(const QString& text) {
-    ShowMessageBox(QApplication::activeWindow(), text, ApplicationTitle(),
-                   TMessageKind::Error);
+    ShowMessageBox(QApplication::activeWindow(), text, ApplicationTitle(), TMessageKind::Error);
 }
 
 namespace MessageBoxSeam {
-void Install() { Seam().installed = true; }
-bool Installed() { return Seam().installed; }
-void QueueAnswer(TMessageAnswer answer) { Seam().answers.append(answer); }
-void OnNextBox(std::function<void()> action) { Seam().actions.append(std::move(action)); }
-const QList<Shown>& ShownBoxes() { return Seam().shown; }
+void Install() {
+    Seam().installed = true;
+}
+bool Installed() {
+    return Seam().installed;
+}
+void QueueAnswer(TMessageAnswer answer) {
+    Seam().answers.append(answer);
+}
+void OnNextBox(std::function<void()> action) {
+    Seam().actions.append(std::move(action));
+}
+const QList<Shown>& ShownBoxes() {
+    return Seam().shown;
+}
 void Clear() {
     Seam().answers.clear();
     Seam().actions.clear();

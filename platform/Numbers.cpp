@@ -36,7 +36,9 @@ bool TryParseInt32(const QString& text, qint32* value) {
     if (i >= n) return false;
     quint64 magnitude = 0;
     for (; i < n; ++i) {
-        const int d = base == 16 ? HexDigit(text[i]) : (text[i] >= '0' && text[i] <= '9' ? text[i].unicode() - '0' : -1);
+        const int d = base == 16
+                          ? HexDigit(text[i])
+                          : (text[i] >= '0' && text[i] <= '9' ? text[i].unicode() - '0' : -1);
         if (d < 0) return false;
         magnitude = magnitude * base + d;
         if (magnitude > 0xFFFFFFFFull) return false;

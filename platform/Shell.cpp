@@ -39,10 +39,9 @@ void ShellPowerOff() {
         ++Seam().powerOffs;
         return;
     }
-    QDBusInterface logind(QStringLiteral("org.freedesktop.login1"),
-                          QStringLiteral("/org/freedesktop/login1"),
-                          QStringLiteral("org.freedesktop.login1.Manager"),
-                          QDBusConnection::systemBus());
+    QDBusInterface logind(
+        QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+        QStringLiteral("org.freedesktop.login1.Manager"), QDBusConnection::systemBus());
     if (logind.isValid()) {
         const QDBusMessage reply = logind.call(QStringLiteral("PowerOff"), true);
         if (reply.type() != QDBusMessage::ErrorMessage) return;
@@ -51,9 +50,15 @@ void ShellPowerOff() {
 }
 
 namespace ShellSeam {
-void Install() { Seam().installed = true; }
-const QList<QString>& OpenedTargets() { return Seam().opened; }
-int PowerOffRequests() { return Seam().powerOffs; }
+void Install() {
+    Seam().installed = true;
+}
+const QList<QString>& OpenedTargets() {
+    return Seam().opened;
+}
+int PowerOffRequests() {
+    return Seam().powerOffs;
+}
 void Clear() {
     Seam().opened.clear();
     Seam().powerOffs = 0;

@@ -6,6 +6,10 @@
 struct TVideoWindow::Impl {};
 
 TVideoWindow::TVideoWindow(QWidget* parent) : QWidget(parent), d_(new Impl) {}
-TVideoWindow::~TVideoWindow() { delete d_; }
+TVideoWindow::~TVideoWindow() {
+    delete d_;
+}
 void TVideoWindow::AttachPlayer(void*) {}
-void TVideoWindow::paintEvent(QPaintEvent*) { QPainter(this).fillRect(rect(), Qt::black); }
+void TVideoWindow::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), Qt::black);
+}

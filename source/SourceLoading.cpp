@@ -51,7 +51,9 @@ void TMainForm::imgStopClick() {
     if (SourceLoaded) FilterGraph->Stop();
 }
 
-void TMainForm::tkbProgressTimer() { labCurrent->setText(SecondsToTimeCode(tkbProgress->Position())); }
+void TMainForm::tkbProgressTimer() {
+    labCurrent->setText(SecondsToTimeCode(tkbProgress->Position()));
+}
 
 void TMainForm::tmrPreviewTimer() {
     const qint32 d = FilterGraph->Duration();

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "platform/IniFile.h"
+#include "platform/PlatformError.h"
+
+namespace {
+
+class IniFileTest : public ::testing::Test {
+protected:
+    QString write(const QByteArray& contents) {
+        QFile file(path());
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+        return path();
+    }
+    QByteArray read() const {
+        QFile file(path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    QString path() const { return dir_.path() + "/test.ini"; }
+
+private:
+    QTemporaryDir dir_;
+};
+
+const QByteArray kTricky =
+    "; a comment line\r\n"
+    "[Main]\r\n"
+    "Plain=value\r\n"
+    "  Padded  =   spaced out   \r\n"
+    "Quoted=\"  keep inner blanks  \"\r\n"
+    "Single='x'\r\n"
+    "HalfQuoted=\"open\r\n"
+    "Empty=\r\n"
+    "Hex=0x1F\r\n"
+    "Dollar=$10\r\n"
+    "Negative= -42\r\n"
+    "Word=yes\r\n"
+    "Truth=true\r\n"
+    "Zero=0x0\r\n"
+    "Two=2\r\n"
+    "TrailingBlankNumber=5 x\r\n"
+    "Huge=4294967296\r\n"
+    "Plain=second occurrence\r\n"
+    "[other]\r\n"
+    "plain=elsewhere\r\n";
+
+}  // namespace
+
+TEST_F(IniFileTest, ReadsValuesAsTheProfileFunctionsDo) {
+    const TIniFile ini(write(kTricky));
+    const std::tuple<const char*, const char*, const char*> strings[] = {
+        {"Main", "Plain", "value"},        // first occurrence wins
+        {"MAIN", "plain", "value"},        // names ignore case
+        {"Main", "Padded", "spaced out"},  // blanks around key and value dropped
+        {"Main", "Quoted", "  keep inner blanks  "},
+        {"Main", "Single", "x"},
+        {"Main", "HalfQuoted", "\"open"},
+        {"Main", "Empty", ""},  // present and empty: not the default
+        {"Main", "Missing", "default"},
+        {"Nowhere", "Plain", "default"},
+        {"other", "Plain", "elsewhere"},
+    };
+    for (const auto& [section, key, expected] : strings)
+        EXPECT_EQ(ini.ReadString(section, key, "default"), expected) << section << "/" << key;
+
+    const std::tuple<const char*, qint32> integers[] = {
+        {"Hex", 31}, {"Dollar", 16}, {"Negative", -42},          {"Word", 7}, {"Empty", 7},
+        {"Zero", 0}, {"Two", 2},     {"TrailingBlankNumber", 7}, {"Huge", 7}, {"Missing", 7}};
+    for (const auto& [key, expected] : integers)
+        EXPECT_EQ(ini.ReadInteger("Main", key, 7), expected) << key;
+
+    EXPECT_TRUE(ini.ReadBool("Main", "Word", true));  // words are not numbers
+    EXPECT_FALSE(ini.ReadBool("Main", "Truth", false));
+    EXPECT_FALSE(ini.ReadBool("Main", "Zero", true));
+    EXPECT_TRUE(ini.ReadBool("Main", "Two", false));
+}
+
+TEST_F(IniFileTest, LongValuesAreCutAt2047Characters) {
+    const QByteArray value(3000, 'v');
+    const TIniFile ini(write("[S]\nK=" + value + "\n"));
+    EXPECT_EQ(ini.ReadString("S", "K", ""), QString(2047, 'v'));
+}
+
+TEST_F(IniFileTest, MissingFileGivesDefaultsAndIsNotCreatedByReading) {
+    const TIniFile ini(path());
+    EXPECT_EQ(ini.ReadString("Main", "Version", "1.8"), "1.8");
+    EXPECT_EQ(ini.ReadInteger("Main", "Profile", 3), 3);
+    EXPECT_FALSE(ini.SectionExists("Main"));
+    EXPECT_FALSE(QFile::exists(path()));
+}
+
+TEST_F(IniFileTest, WritesKeepForeignLinesInPlace) {
+    write("; keep me\n[Main]\nA=1\n  ; indented comment\nB = old\n\n[Tail]\nZ=9\n");
+    TIniFile ini(path());
+    ini.WriteString("main", "b", "new");  // replaces, whatever the case
+    ini.WriteInteger("Main", "C", -5);    // added at the end of its section
+    ini.WriteBool("Fresh", "On", true);   // new section at the end
+    EXPECT_EQ(read(),
+              "; keep me\n[Main]\nA=1\n  ; indented comment\nb=new\nC=-5\n\n[Tail]\nZ=9\n"
+              "\n[Fresh]\nOn=1\n");
+    EXPECT_EQ(ini.ReadInteger("Main", "C", 0), -5);
+}
+
+TEST_F(IniFileTest, WritingCreatesAMissingFileAndKeepsCrLf) {
+    TIniFile fresh(path());
+    fresh.WriteString("Main", "Key", "v");
+    EXPECT_EQ(read(), "[Main]\nKey=v\n");
+
+    write("[Main]\r\nKey=v\r\n");
+    fresh.WriteString("Main", "Other", "w");
+    EXPECT_EQ(read(), "[Main]\r\nKey=v\r\nOther=w\r\n");
+}
+
+TEST_F(IniFileTest, ReadOnlyFileRaisesUnableToWrite) {
+    write("[Main]\nA=1\n");
+    QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    TIniFile ini(path());
+    try {
+        ini.WriteString("Main", "A", "2");
+        FAIL() << "no error raised";
+    } catch (const EPlatformError& error) {
+        EXPECT_EQ(error.message(), "Unable to write to " + path());
+    }
+    QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(read(), "[Main]\nA=1\n");
+}
+
+TEST_F(IniFileTest, FileInAMissingFolderRaisesUnableToWrite) {
+    TIniFile ini(path() + ".d/nested/test.ini");
+    EXPECT_THROW(ini.WriteString("Main", "A", "1"), EPlatformError);
+}

@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/Numbers.h"
+#include "source/TimeCode.h"
+
+TEST(TimeCode, SecondsToTimeCodeTruncatesAndPads) {
+    const std::pair<double, const char*> cases[] = {
+        {0, "00:00:00"},       {59.6, "00:00:59"},   {59.999, "00:00:59"}, {5.5, "00:00:05"},
+        {61, "00:01:01"},      {3599.9, "00:59:59"}, {3600, "01:00:00"},   {86400, "24:00:00"},
+        {360000, "100:00:00"}, {-5.5, "00:00:-05"},  {-65, "00:-01:-05"},  {-3600, "-01:00:00"},
+    };
+    for (const auto& [seconds, expected] : cases)
+        EXPECT_EQ(SecondsToTimeCode(seconds), expected) << seconds;
+}
+
+TEST(TimeCode, TimeCodeToSecondsAcceptsLooseFields) {
+    const std::pair<const char*, double> cases[] = {
+        {"00:00:00", 0},      {"1:2:3", 3723},       {"00:90:00", 5400}, {"00:00:75", 75},
+        {"-1:00:00", -3600},  {"00:-5:00", -300},    {" 1:2:3", 3723},   {"+1:+2:+3", 3723},
+        {"$10:0x1:0", 57660}, {"100:00:00", 360000}, {"0:0:1e2", 100},   {"0:0:3 ", 3},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(TimeCodeToSeconds(text), expected) << text;
+}
+
+TEST(TimeCode, TimeCodeToSecondsRejectsWithMinusOne) {
+    const char* cases[] = {"",         "12:30",     "01:02:03:04", "1 :2:3",           "1: 2 :3",
+                           "a:00:00",  "00:00:",    "::",          "00:00:x",          "00:00:.5",
+                           "00:00:-1", "1.5:00:00", "00:00:1e",    "99999999999:00:00"};
+    for (const char* text : cases) EXPECT_EQ(TimeCodeToSeconds(text), -1.0) << text;
+}
+
+TEST(TimeCode, FractionUsesTheLocaleSeparator) {
+    if (LocaleDecimalSeparator() != '.') GTEST_SKIP() << "locale separator is not '.'";
+    EXPECT_EQ(TimeCodeToSeconds("00:00:05.5"), 5.5);
+    EXPECT_EQ(TimeCodeToSeconds("00:00:05,5"), -1.0);
+}
+
+TEST(TimeCode, RoundTripDropsTheFraction) {
+    for (double seconds : {0.0, 5.5, 59.999, 3723.0, 360000.4})
+        EXPECT_EQ(TimeCodeToSeconds(SecondsToTimeCode(seconds)), std::trunc(seconds)) << seconds;
+}
+
+TEST(Numbers, RoundHalfEven) {
+    const std::pair<double, qint64> cases[] = {{12.5, 12}, {37.5, 38},  {0.5, 0},   {1.5, 2},
+                                               {-2.5, -2}, {2.4999, 2}, {89.5, 90}, {-0.6, -1}};
+    for (const auto& [value, expected] : cases) EXPECT_EQ(RoundHalfEven(value), expected) << value;
+}
