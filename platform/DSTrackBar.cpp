@@ -18,8 +18,7 @@ void TDSTrackBar::SetFilterGraph(TFilterGraph* graph) {
     timer_->stop();
     if (!graph_) return;
     // The bar follows the graph only while it plays.
-    connect(graph_, &TFilterGraph::StateChanged, this,
-            Guarded([this](TFilterGraph::TState state) {
+    connect(graph_, &TFilterGraph::StateChanged, this, Guarded([this](TFilterGraph::TState state) {
                 if (state == TFilterGraph::TState::Playing)
                     timer_->start();
                 else

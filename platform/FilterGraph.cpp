@@ -21,7 +21,8 @@ namespace {
 // opened the file. Empty error text on success.
 qint32 ReadDuration(const QString& path, QString* error) {
     AVFormatContext* context = nullptr;
-    int status = avformat_open_input(&context, QFile::encodeName(path).constData(), nullptr, nullptr);
+    int status =
+        avformat_open_input(&context, QFile::encodeName(path).constData(), nullptr, nullptr);
     if (status >= 0) status = avformat_find_stream_info(context, nullptr);
     qint64 milliseconds = 0;
     if (status >= 0 && context->duration != AV_NOPTS_VALUE)
@@ -33,7 +34,8 @@ qint32 ReadDuration(const QString& path, QString* error) {
         *error = QString::fromLocal8Bit(text);
         return 0;
     }
-    return static_cast<qint32>(qBound(qint64(0), milliseconds, qint64(std::numeric_limits<qint32>::max())));
+    return static_cast<qint32>(
+        qBound(qint64(0), milliseconds, qint64(std::numeric_limits<qint32>::max())));
 }
 
 QString RenderError(const QString& path, const QString& reason) {
@@ -67,7 +69,9 @@ TFilterGraph::~TFilterGraph() {
     delete d_;
 }
 
-bool TFilterGraph::Active() const { return d_->mpv != nullptr; }
+bool TFilterGraph::Active() const {
+    return d_->mpv != nullptr;
+}
 
 void TFilterGraph::SetActive(bool active) {
     if (active == Active()) return;
@@ -84,21 +88,28 @@ void TFilterGraph::SetActive(bool active) {
     }
     mpv_handle* mpv = mpv_create();
     if (!mpv) {
-        QTimer::singleShot(0, this, [] { ShowStandardError(QStringLiteral("Unable to start the media player")); });
+        QTimer::singleShot(
+            0, this, [] { ShowStandardError(QStringLiteral("Unable to start the media player")); });
         return;
     }
-    const std::pair<const char*, const char*> options[] = {
-        {"config", "no"},          {"vo", "libmpv"},
-        {"hwdec", "no"},           {"ao", "pulse,alsa,null"},
-        {"audio-fallback-to-null", "yes"}, {"keep-open", "yes"},
-        {"idle", "yes"},           {"osd-level", "0"},
-        {"input-default-bindings", "no"}, {"input-vo-keyboard", "no"},
-        {"load-scripts", "no"},    {"ytdl", "no"},
-        {"terminal", "no"}};
+    const std::pair<const char*, const char*> options[] = {{"config", "no"},
+                                                           {"vo", "libmpv"},
+                                                           {"hwdec", "no"},
+                                                           {"ao", "pulse,alsa,null"},
+                                                           {"audio-fallback-to-null", "yes"},
+                                                           {"keep-open", "yes"},
+                                                           {"idle", "yes"},
+                                                           {"osd-level", "0"},
+                                                           {"input-default-bindings", "no"},
+                                                           {"input-vo-keyboard", "no"},
+                                                           {"load-scripts", "no"},
+                                                           {"ytdl", "no"},
+                                                           {"terminal", "no"}};
     for (const auto& [name, value] : options) mpv_set_option_string(mpv, name, value);
     if (mpv_initialize(mpv) < 0) {
         mpv_terminate_destroy(mpv);
-        QTimer::singleShot(0, this, [] { ShowStandardError(QStringLiteral("Unable to start the media player")); });
+        QTimer::singleShot(
+            0, this, [] { ShowStandardError(QStringLiteral("Unable to start the media player")); });
         return;
     }
     d_->mpv = mpv;
@@ -109,7 +120,8 @@ void TFilterGraph::SetActive(bool active) {
         [](void* data) {
             auto* graph = static_cast<TFilterGraph*>(data);
             if (graph->d_->drainQueued.exchange(true)) return;
-            QMetaObject::invokeMethod(graph, [graph] { graph->DrainEvents(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                graph, [graph] { graph->DrainEvents(); }, Qt::QueuedConnection);
         },
         this);
     if (d_->window) d_->window->AttachPlayer(mpv);
@@ -123,11 +135,13 @@ void TFilterGraph::DrainEvents() {
         if (event->event_id == MPV_EVENT_PROPERTY_CHANGE) {
             const auto* property = static_cast<const mpv_event_property*>(event->data);
             if (property->format == MPV_FORMAT_DOUBLE && qstrcmp(property->name, "time-pos") == 0)
-                d_->position = static_cast<qint32>(*static_cast<const double*>(property->data) * 1000);
+                d_->position =
+                    static_cast<qint32>(*static_cast<const double*>(property->data) * 1000);
         } else if (event->event_id == MPV_EVENT_END_FILE) {
             const auto* end = static_cast<const mpv_event_end_file*>(event->data);
             if (end->reason == MPV_END_FILE_REASON_ERROR) {
-                const QString text = RenderError(d_->path, QString::fromUtf8(mpv_error_string(end->error)));
+                const QString text =
+                    RenderError(d_->path, QString::fromUtf8(mpv_error_string(end->error)));
                 // Shown from the loop, not from inside the drain.
                 QTimer::singleShot(0, this, [text] { ShowStandardError(text); });
             }
@@ -154,7 +168,8 @@ bool TFilterGraph::RenderFile(const QString& path) {
     d_->duration = ReadDuration(path, &error);
     if (!error.isEmpty() || !Active()) {
         if (!error.isEmpty())
-            QTimer::singleShot(0, this, [text = RenderError(path, error)] { ShowStandardError(text); });
+            QTimer::singleShot(0, this,
+                               [text = RenderError(path, error)] { ShowStandardError(text); });
         return false;
     }
     d_->path = path;
@@ -185,9 +200,15 @@ bool TFilterGraph::Stop() {
     return true;
 }
 
-TFilterGraph::TState TFilterGraph::State() const { return d_->state; }
-qint32 TFilterGraph::Duration() const { return d_->duration; }
-qint32 TFilterGraph::Position() const { return d_->position; }
+TFilterGraph::TState TFilterGraph::State() const {
+    return d_->state;
+}
+qint32 TFilterGraph::Duration() const {
+    return d_->duration;
+}
+qint32 TFilterGraph::Position() const {
+    return d_->position;
+}
 
 void TFilterGraph::SetPosition(qint32 milliseconds) {
     if (d_->path.isEmpty()) return;

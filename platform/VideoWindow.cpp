@@ -47,8 +47,8 @@ void TVideoWindow::AttachPlayer(void* mpvHandle) {
         [](void* data) {
             auto* window = static_cast<TVideoWindow*>(data);
             if (window->d_->updateQueued.exchange(true)) return;
-            QMetaObject::invokeMethod(window, [window] { window->OnRenderUpdate(); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                window, [window] { window->OnRenderUpdate(); }, Qt::QueuedConnection);
         },
         this);
 }
@@ -65,13 +65,12 @@ void TVideoWindow::RenderFrame() {
     int surface[2] = {d_->frame.width(), d_->frame.height()};
     size_t stride = static_cast<size_t>(d_->frame.bytesPerLine());
     int block = 0;  // the GUI thread never waits for a frame's time
-    mpv_render_param params[] = {
-        {MPV_RENDER_PARAM_SW_SIZE, surface},
-        {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>("bgr0")},
-        {MPV_RENDER_PARAM_SW_STRIDE, &stride},
-        {MPV_RENDER_PARAM_SW_POINTER, d_->frame.bits()},
-        {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
-        {MPV_RENDER_PARAM_INVALID, nullptr}};
+    mpv_render_param params[] = {{MPV_RENDER_PARAM_SW_SIZE, surface},
+                                 {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>("bgr0")},
+                                 {MPV_RENDER_PARAM_SW_STRIDE, &stride},
+                                 {MPV_RENDER_PARAM_SW_POINTER, d_->frame.bits()},
+                                 {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
+                                 {MPV_RENDER_PARAM_INVALID, nullptr}};
     if (mpv_render_context_render(d_->context, params) < 0) d_->frame = QImage();
     update();
 }

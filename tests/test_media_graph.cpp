@@ -9,6 +9,7 @@
 #include "platform/DSTrackBar.h"
 #include "platform/FilterGraph.h"
 #include "platform/MessageBox.h"
+#include "platform/VideoWindow.h"
 #include "support/Media.h"
 
 namespace {
@@ -17,9 +18,13 @@ class MediaGraph : public ::testing::Test {
 protected:
     void SetUp() override {
         MessageBoxSeam::Clear();
+        window.resize(160, 120);
+        graph.SetVideoWindow(&window);
         graph.SetActive(true);
         ASSERT_TRUE(graph.Active());
     }
+    // Declared first: the window outlives the graph, as in the program.
+    TVideoWindow window{nullptr};
     TFilterGraph graph;
 };
 
@@ -57,7 +62,7 @@ TEST_F(MediaGraph, UnreadableFileIsReportedFromTheLoop) {
     EXPECT_FALSE(graph.RenderFile(path));
     EXPECT_EQ(graph.Duration(), 0);
     EXPECT_TRUE(MessageBoxSeam::ShownBoxes().isEmpty()) << "shown inside the call";
-    QTRY_COMPARE(MessageBoxSeam::ShownBoxes().size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return MessageBoxSeam::ShownBoxes().size() == 1; }, 3000));
     QTest::qWait(300);
     ASSERT_EQ(MessageBoxSeam::ShownBoxes().size(), 1);
     EXPECT_EQ(MessageBoxSeam::ShownBoxes()[0].kind, TMessageKind::Error);
@@ -70,7 +75,7 @@ TEST_F(MediaGraph, PositionAdvancesOnlyWhilePlaying) {
     QTest::qWait(400);
     EXPECT_EQ(graph.Position(), 0) << "rendered, not yet playing";
     ASSERT_TRUE(graph.Play());
-    QTRY_VERIFY_WITH_TIMEOUT(graph.Position() >= 500, 4000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return graph.Position() >= 500; }, 4000));
     graph.Pause();
     QTest::qWait(300);
     const qint32 paused = graph.Position();
@@ -95,7 +100,7 @@ TEST_F(MediaGraph, BarFollowsPlaybackAndSeeksOnRelease) {
     ASSERT_TRUE(graph.RenderFile(MakeClip(6.0)));
     graph.Play();
     EXPECT_EQ(bar.Max(), 10) << "the range changes at the first tick";
-    QTRY_VERIFY_WITH_TIMEOUT(ticks.count() >= 1, 2500);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks.count() >= 1; }, 2500));
     EXPECT_EQ(bar.Max(), graph.Duration() / 1000);
 
     // Held down: the timer leaves the dragged thumb alone.
