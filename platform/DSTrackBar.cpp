@@ -1,29 +1,112 @@
 #include "platform/DSTrackBar.h"
 
+#include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
-// Placeholder until the bound bar lands.
-TDSTrackBar::TDSTrackBar(QWidget* parent) : QWidget(parent) {}
-void TDSTrackBar::SetFilterGraph(TFilterGraph* graph) {
-    graph_ = graph;
+#include "platform/ErrorBox.h"
+#include "platform/FilterGraph.h"
+
+TDSTrackBar::TDSTrackBar(QWidget* parent) : QWidget(parent), timer_(new QTimer(this)) {
+    timer_->setInterval(TimerInterval());
+    connect(timer_, &QTimer::timeout, this, Guarded([this] { Poll(); }));
 }
+
+void TDSTrackBar::SetFilterGraph(TFilterGraph* graph) {
+    if (graph_) disconnect(graph_, nullptr, this, nullptr);
+    graph_ = graph;
+    timer_->stop();
+    if (!graph_) return;
+    // The bar follows the graph only while it plays.
+    connect(graph_, &TFilterGraph::StateChanged, this, Guarded([this](TFilterGraph::TState state) {
+                if (state == TFilterGraph::TState::Playing)
+                    timer_->start();
+                else
+                    timer_->stop();
+            }));
+}
+
 void TDSTrackBar::SetMin(int value) {
     min_ = value;
+    max_ = qMax(max_, min_);
+    SetPosition(position_);
 }
+
 void TDSTrackBar::SetMax(int value) {
     max_ = value;
+    min_ = qMin(min_, max_);
+    SetPosition(position_);
 }
+
 void TDSTrackBar::SetPosition(int value) {
     position_ = qBound(min_, value, max_);
+    update();
 }
+
 void TDSTrackBar::SetSelStart(int value) {
     selStart_ = value;
+    update();
 }
+
 void TDSTrackBar::SetSelEnd(int value) {
     selEnd_ = value;
+    update();
 }
-void TDSTrackBar::paintEvent(QPaintEvent*) {}
-void TDSTrackBar::mousePressEvent(QMouseEvent*) {}
-void TDSTrackBar::mouseMoveEvent(QMouseEvent*) {}
-void TDSTrackBar::mouseReleaseEvent(QMouseEvent*) {}
-void TDSTrackBar::Poll() {}
+
+int TDSTrackBar::PixelOf(int value) const {
+    const int span = max_ - min_;
+    const int track = width() - ThumbLength();
+    const int offset = span > 0 ? qRound(double(value - min_) * track / span) : 0;
+    return ThumbLength() / 2 + qBound(0, offset, track);
+}
+
+int TDSTrackBar::ValueAt(int x) const {
+    const int track = width() - ThumbLength();
+    if (track <= 0) return min_;
+    return min_ + qRound(double(x - ThumbLength() / 2) * (max_ - min_) / track);
+}
+
+void TDSTrackBar::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QPalette& colours = palette();
+    const int channelTop = height() / 2 - 2;
+    painter.fillRect(QRect(ThumbLength() / 2, channelTop, width() - ThumbLength(), 4),
+                     colours.color(QPalette::Base));
+    if (selEnd_ > selStart_) {
+        const int left = PixelOf(selStart_);
+        painter.fillRect(QRect(left, channelTop, PixelOf(selEnd_) - left + 1, 4),
+                         colours.color(QPalette::Highlight));
+    }
+    painter.setPen(colours.color(QPalette::WindowText));
+    for (int tick = min_; tick < max_; tick += TickFrequency())
+        painter.drawLine(PixelOf(tick), height() - 2, PixelOf(tick), height() - 1);
+    painter.drawLine(PixelOf(max_), height() - 2, PixelOf(max_), height() - 1);
+    const QRect thumb(PixelOf(position_) - ThumbLength() / 2, 0, ThumbLength(), height() - 3);
+    painter.fillRect(thumb, colours.color(QPalette::Button));
+    painter.drawRect(thumb.adjusted(0, 0, -1, -1));
+}
+
+void TDSTrackBar::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    leftDown_ = true;
+    SetPosition(ValueAt(event->position().toPoint().x()));
+}
+
+void TDSTrackBar::mouseMoveEvent(QMouseEvent* event) {
+    if (leftDown_) SetPosition(ValueAt(event->position().toPoint().x()));
+}
+
+void TDSTrackBar::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !leftDown_) return;
+    leftDown_ = false;
+    if (graph_ && max_ > 0)
+        graph_->SetPosition(static_cast<qint32>(qint64(graph_->Duration()) * position_ / max_));
+}
+
+void TDSTrackBar::Poll() {
+    if (leftDown_ || !graph_ || graph_->State() != TFilterGraph::TState::Playing) return;
+    SetMin(0);
+    SetMax(graph_->Duration() / 1000);
+    SetPosition(graph_->Position() / 1000);
+    emit Timer();
+}

@@ -44,6 +44,8 @@ protected:
 
 private:
     void Poll();
+    int PixelOf(int value) const;
+    int ValueAt(int x) const;
 
     TFilterGraph* graph_ = nullptr;
     QTimer* timer_ = nullptr;

@@ -1,42 +1,224 @@
 #include "platform/FilterGraph.h"
 
-// Placeholder until the libmpv graph lands.
+#include <mpv/client.h>
+
+#include <QFile>
+#include <QPointer>
+#include <QTimer>
+#include <atomic>
+#include <limits>
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+#include "platform/ErrorBox.h"
+#include "platform/VideoWindow.h"
+
+namespace {
+
+// The exact length from the container, read before the player has even
+// opened the file. Empty error text on success.
+qint32 ReadDuration(const QString& path, QString* error) {
+    AVFormatContext* context = nullptr;
+    int status =
+        avformat_open_input(&context, QFile::encodeName(path).constData(), nullptr, nullptr);
+    if (status >= 0) status = avformat_find_stream_info(context, nullptr);
+    qint64 milliseconds = 0;
+    if (status >= 0 && context->duration != AV_NOPTS_VALUE)
+        milliseconds = av_rescale(context->duration, 1000, AV_TIME_BASE);
+    avformat_close_input(&context);
+    if (status < 0) {
+        char text[AV_ERROR_MAX_STRING_SIZE] = {};
+        av_strerror(status, text, sizeof text);
+        *error = QString::fromLocal8Bit(text);
+        return 0;
+    }
+    return static_cast<qint32>(
+        qBound(qint64(0), milliseconds, qint64(std::numeric_limits<qint32>::max())));
+}
+
+QString RenderError(const QString& path, const QString& reason) {
+    return QStringLiteral("Unable to render %1: %2").arg(path, reason);
+}
+
+}  // namespace
+
 struct TFilterGraph::Impl {
-    bool active = false;
+    mpv_handle* mpv = nullptr;
+    QPointer<TVideoWindow> window;
+    QString path;
     TState state = TState::Stopped;
+    qint32 duration = 0;
+    qint32 position = 0;
+    std::atomic_bool drainQueued{false};
+
+    void Command(std::initializer_list<QByteArray> words) {
+        if (!mpv) return;
+        QList<const char*> argv;
+        for (const QByteArray& word : words) argv.append(word.constData());
+        argv.append(nullptr);
+        mpv_command_async(mpv, 0, argv.data());
+    }
 };
 
 TFilterGraph::TFilterGraph(QObject* parent) : QObject(parent), d_(new Impl) {}
+
 TFilterGraph::~TFilterGraph() {
+    SetActive(false);
     delete d_;
 }
+
 bool TFilterGraph::Active() const {
-    return d_->active;
+    return d_->mpv != nullptr;
 }
+
 void TFilterGraph::SetActive(bool active) {
-    d_->active = active;
+    if (active == Active()) return;
+    if (!active) {
+        // The render context must go before the core.
+        if (d_->window) d_->window->AttachPlayer(nullptr);
+        mpv_set_wakeup_callback(d_->mpv, nullptr, nullptr);
+        mpv_terminate_destroy(d_->mpv);
+        d_->mpv = nullptr;
+        d_->path.clear();
+        d_->duration = d_->position = 0;
+        SetState(TState::Stopped);
+        return;
+    }
+    mpv_handle* mpv = mpv_create();
+    if (!mpv) {
+        QTimer::singleShot(
+            0, this, [] { ShowStandardError(QStringLiteral("Unable to start the media player")); });
+        return;
+    }
+    const std::pair<const char*, const char*> options[] = {{"config", "no"},
+                                                           {"vo", "libmpv"},
+                                                           {"hwdec", "no"},
+                                                           {"ao", "pulse,alsa,null"},
+                                                           {"audio-fallback-to-null", "yes"},
+                                                           {"keep-open", "yes"},
+                                                           {"idle", "yes"},
+                                                           {"osd-level", "0"},
+                                                           {"input-default-bindings", "no"},
+                                                           {"input-vo-keyboard", "no"},
+                                                           {"load-scripts", "no"},
+                                                           {"ytdl", "no"},
+                                                           {"terminal", "no"}};
+    for (const auto& [name, value] : options) mpv_set_option_string(mpv, name, value);
+    if (mpv_initialize(mpv) < 0) {
+        mpv_terminate_destroy(mpv);
+        QTimer::singleShot(
+            0, this, [] { ShowStandardError(QStringLiteral("Unable to start the media player")); });
+        return;
+    }
+    d_->mpv = mpv;
+    mpv_observe_property(mpv, 0, "time-pos", MPV_FORMAT_DOUBLE);
+    // Called on mpv's threads: only hand the work to the GUI thread.
+    mpv_set_wakeup_callback(
+        mpv,
+        [](void* data) {
+            auto* graph = static_cast<TFilterGraph*>(data);
+            if (graph->d_->drainQueued.exchange(true)) return;
+            QMetaObject::invokeMethod(
+                graph, [graph] { graph->DrainEvents(); }, Qt::QueuedConnection);
+        },
+        this);
+    if (d_->window) d_->window->AttachPlayer(mpv);
 }
-void TFilterGraph::ClearGraph() {}
-bool TFilterGraph::RenderFile(const QString&) {
-    return false;
+
+void TFilterGraph::DrainEvents() {
+    d_->drainQueued = false;
+    while (d_->mpv) {
+        const mpv_event* event = mpv_wait_event(d_->mpv, 0);
+        if (event->event_id == MPV_EVENT_NONE) break;
+        if (event->event_id == MPV_EVENT_PROPERTY_CHANGE) {
+            const auto* property = static_cast<const mpv_event_property*>(event->data);
+            if (property->format == MPV_FORMAT_DOUBLE && qstrcmp(property->name, "time-pos") == 0)
+                d_->position =
+                    static_cast<qint32>(*static_cast<const double*>(property->data) * 1000);
+        } else if (event->event_id == MPV_EVENT_END_FILE) {
+            const auto* end = static_cast<const mpv_event_end_file*>(event->data);
+            if (end->reason == MPV_END_FILE_REASON_ERROR) {
+                const QString text =
+                    RenderError(d_->path, QString::fromUtf8(mpv_error_string(end->error)));
+                // Shown from the loop, not from inside the drain.
+                QTimer::singleShot(0, this, [text] { ShowStandardError(text); });
+            }
+        }
+    }
 }
+
+void TFilterGraph::SetState(TState state) {
+    if (d_->state == state) return;
+    d_->state = state;
+    emit StateChanged(state);
+}
+
+void TFilterGraph::ClearGraph() {
+    d_->Command({"stop"});
+    d_->path.clear();
+    d_->duration = d_->position = 0;
+    SetState(TState::Stopped);
+}
+
+bool TFilterGraph::RenderFile(const QString& path) {
+    ClearGraph();
+    QString error;
+    d_->duration = ReadDuration(path, &error);
+    if (!error.isEmpty() || !Active()) {
+        if (!error.isEmpty())
+            QTimer::singleShot(0, this,
+                               [text = RenderError(path, error)] { ShowStandardError(text); });
+        return false;
+    }
+    d_->path = path;
+    d_->Command({"set", "pause", "yes"});
+    d_->Command({"loadfile", path.toUtf8(), "replace"});
+    return true;
+}
+
 bool TFilterGraph::Play() {
-    return false;
+    if (d_->path.isEmpty()) return false;
+    d_->Command({"set", "pause", "no"});
+    SetState(TState::Playing);
+    return true;
 }
+
 bool TFilterGraph::Pause() {
-    return false;
+    if (d_->path.isEmpty()) return false;
+    d_->Command({"set", "pause", "yes"});
+    SetState(TState::Paused);
+    return true;
 }
+
 bool TFilterGraph::Stop() {
-    return false;
+    if (d_->path.isEmpty()) return false;
+    d_->Command({"set", "pause", "yes"});
+    SetPosition(0);
+    SetState(TState::Stopped);
+    return true;
 }
+
 TFilterGraph::TState TFilterGraph::State() const {
     return d_->state;
 }
 qint32 TFilterGraph::Duration() const {
-    return 0;
+    return d_->duration;
 }
 qint32 TFilterGraph::Position() const {
-    return 0;
+    return d_->position;
 }
-void TFilterGraph::SetPosition(qint32) {}
-void TFilterGraph::SetVideoWindow(TVideoWindow*) {}
+
+void TFilterGraph::SetPosition(qint32 milliseconds) {
+    if (d_->path.isEmpty()) return;
+    d_->Command({"seek", QByteArray::number(milliseconds / 1000.0, 'f', 3), "absolute"});
+    // Readers see the new place before mpv reports it.
+    d_->position = milliseconds;
+}
+
+void TFilterGraph::SetVideoWindow(TVideoWindow* window) {
+    if (d_->window && d_->mpv) d_->window->AttachPlayer(nullptr);
+    d_->window = window;
+    if (d_->window && d_->mpv) d_->window->AttachPlayer(d_->mpv);
+}

@@ -43,6 +43,9 @@ signals:
     void StateChanged(TFilterGraph::TState state);
 
 private:
+    void DrainEvents();
+    void SetState(TState state);
+
     struct Impl;
     Impl* d_;
 };

@@ -18,8 +18,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void OnRenderUpdate();
+    void RenderFrame();
+
     struct Impl;
     Impl* d_;
 };
