@@ -63,12 +63,15 @@ QFrame* MakePanel(QWidget* parent, int x, int y, int width, int height) {
     return panel;
 }
 
-// "MS Sans Serif" 8 pt where the system has it, else the desktop's sans
-// serif at the same pixel size.
+// "MS Sans Serif" 8 pt where the system has it; otherwise a sans serif at
+// the same pixel size, preferring one of Arial's widths so that the fixed
+// layout's captions fit.
 QFont WindowFont() {
-    if (QFontDatabase::families().contains(QStringLiteral("MS Sans Serif")))
-        return QFont(QStringLiteral("MS Sans Serif"), 8);
+    const QStringList families = QFontDatabase::families();
+    if (families.contains(QStringLiteral("MS Sans Serif"))) return QFont(QStringLiteral("MS Sans Serif"), 8);
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    for (const char* narrow : {"Arial", "Liberation Sans"})
+        if (families.contains(QLatin1String(narrow))) font.setFamily(QLatin1String(narrow));
     font.setPixelSize(11);
     return font;
 }
