@@ -70,12 +70,12 @@ std::optional<QString> FindValue(const QStringList& lines, const QString& sectio
 
 bool IsReadOnlyFile(const QString& path) {
     // Read-only means no write bit for anyone, as a read-only attribute
-    // would; this also holds for a user who could override the bits.
+    // would; this also holds for a user who could override the bits, so
+    // WriteUser (the current user's access, always set for root) is left out.
     const QFileInfo info(path);
     if (!info.exists()) return false;
     const auto writeBits =
-        QFileDevice::WriteOwner | QFileDevice::WriteUser | QFileDevice::WriteGroup |
-        QFileDevice::WriteOther;
+        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
     return (info.permissions() & writeBits) == 0;
 }
 
