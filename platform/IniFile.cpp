@@ -72,7 +72,8 @@ std::optional<QString> FindValue(const QStringList& lines, const QString& sectio
 
 bool IsReadOnlyFile(const QString& path) {
     // Read-only means no write bit for anyone, as a read-only attribute
-    // would; this also holds for a user who could override the bits.
+    // would; this also holds for a user who could override the bits, so
+    // WriteUser (the current user's access, always set for root) is left out.
     const QFileInfo info(path);
     if (!info.exists()) return false;
     // (WriteUser is left out: it says what the current user may do.)

@@ -1,3 +1,44 @@
 #include "prefs/FolderChooser.h"
 
-TFolderChoice BrowseForFolder(QWidget*, const QString&) { return {}; }
+#include <QApplication>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/FileDialogs.h"
+
+namespace {
+
+// Disables the program's visible, enabled windows for its lifetime and
+// enables exactly those again, however the chooser ends.
+class TWindowsDisabled final {
+public:
+    TWindowsDisabled() {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (!window->isVisible() || !window->isEnabled()) continue;
+            window->setEnabled(false);
+            windows_.append(window);
+        }
+    }
+    ~TWindowsDisabled() {
+        for (const QPointer<QWidget>& window : windows_)
+            if (window) window->setEnabled(true);
+    }
+    TWindowsDisabled(const TWindowsDisabled&) = delete;
+    TWindowsDisabled& operator=(const TWindowsDisabled&) = delete;
+
+private:
+    QList<QPointer<QWidget>> windows_;
+};
+
+}  // namespace
+
+TFolderChoice BrowseForFolder(QWidget* owner, const QString& title) {
+    std::optional<QString> folder;
+    {
+        const TWindowsDisabled disabled;
+        folder = ChooseFolder(owner, title);
+    }
+    if (!folder) return {};
+    return {true, *folder};
+}

@@ -1,10 +1,42 @@
 #include "prefs/Settings.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
+#include <QStyle>
+#include <iterator>
+
+#include "app/FileHelpers.h"
+#include "app/Main.h"
+#include "platform/ErrorBox.h"
+#include "prefs/FolderChooser.h"
+#include "prefs/Preferences.h"
 
 TSettingForm* SettingForm = nullptr;
+
+namespace {
+
+constexpr int kCheckBoxHeight = 17;
+constexpr int kEditHeight = 21;
+constexpr int kButtonHeight = 25;
+
+QCheckBox* MakeCheckBox(QWidget* parent, const QString& caption, int x, int y, int width) {
+    auto* box = new QCheckBox(caption, parent);
+    box->setGeometry(x, y, width, kCheckBoxHeight);
+    return box;
+}
+
+QPushButton* MakeButton(QWidget* parent, const QString& caption, int x, int y, int width) {
+    auto* button = new QPushButton(caption, parent);
+    button->setGeometry(x, y, width, kButtonHeight);
+    // Enter must not press a button of this dialog.
+    button->setAutoDefault(false);
+    return button;
+}
+
+}  // namespace
 
 TSettingForm::TSettingForm()
     : QWidget(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -12,20 +44,11 @@ TSettingForm::TSettingForm()
     SettingForm = this;
     setWindowTitle(QStringLiteral("Settings"));
     setFixedSize(351, 332);
-    chkPreview = new QCheckBox(QStringLiteral("Preview the video when it is splitted."), this);
-    chkPreview->hide();
-    chkOverwrite = new QCheckBox(QStringLiteral("Overwrite existent output files."), this);
-    chkoutputdir = new QCheckBox(QStringLiteral("Use the aptotic output directory."), this);
-    edtOutputDir = new QLineEdit(this);
-    chkExit = new QCheckBox(QStringLiteral("Exit the program when the task is completed."), this);
-    chkOpenDir =
-        new QCheckBox(QStringLiteral("Open the output directory when the task is completed. "), this);
-    chkTurnoff =
-        new QCheckBox(QStringLiteral("Turn off the computer when the task is completed."), this);
-    btnDefault = new QPushButton(QStringLiteral("&Load Default"), this);
-    btnOK = new QPushButton(QStringLiteral("&OK"), this);
-    btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    bbtnBrowse = new QPushButton(QStringLiteral("Browse"), this);
+    // Only the main window's close ends the program.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    if (MainForm) setFont(MainForm->font());
+    CreateControls();
+    ConnectHandlers();
     FormCreate();
 }
 
@@ -33,10 +56,85 @@ TSettingForm::~TSettingForm() {
     if (SettingForm == this) SettingForm = nullptr;
 }
 
-void TSettingForm::FormCreate() {}
-void TSettingForm::FormShow() {}
-void TSettingForm::FormClose() {}
-void TSettingForm::btnOKClick() {}
-void TSettingForm::btnCancelClick() {}
-void TSettingForm::btnDefaultClick() {}
-void TSettingForm::bbtnBrowseClick() {}
+void TSettingForm::CreateControls() {
+    chkPreview =
+        MakeCheckBox(this, QStringLiteral("Preview the video when it is splitted."), 64, 8, 193);
+    chkPreview->hide();
+    chkOverwrite =
+        MakeCheckBox(this, QStringLiteral("Overwrite existent output files."), 24, 32, 165);
+    chkoutputdir =
+        MakeCheckBox(this, QStringLiteral("Use the aptotic output directory."), 24, 72, 169);
+    edtOutputDir = new QLineEdit(this);
+    edtOutputDir->setGeometry(47, 101, 202, kEditHeight);
+    chkExit = MakeCheckBox(this, QStringLiteral("Exit the program when the task is completed."), 24,
+                           190, 238);
+    chkOpenDir =
+        MakeCheckBox(this, QStringLiteral("Open the output directory when the task is completed. "),
+                     24, 158, 276);
+    chkTurnoff = MakeCheckBox(
+        this, QStringLiteral("Turn off the computer when the task is completed."), 24, 222, 262);
+    btnDefault = MakeButton(this, QStringLiteral("&Load Default"), 16, 291, 89);
+    btnOK = MakeButton(this, QStringLiteral("&OK"), 176, 291, 75);
+    btnCancel = MakeButton(this, QStringLiteral("&Cancel"), 260, 291, 75);
+    bbtnBrowse = MakeButton(this, QStringLiteral("Browse"), 253, 98, 65);
+    bbtnBrowse->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+
+    QWidget* const tabOrder[] = {chkPreview, chkOverwrite, chkoutputdir, edtOutputDir,
+                                 chkExit,    chkOpenDir,   chkTurnoff,   btnDefault,
+                                 btnOK,      btnCancel,    bbtnBrowse};
+    for (size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
+}
+
+void TSettingForm::ConnectHandlers() {
+    connect(btnOK, &QPushButton::clicked, this, Guarded([this] { btnOKClick(); }));
+    connect(btnCancel, &QPushButton::clicked, this, Guarded([this] { btnCancelClick(); }));
+    connect(btnDefault, &QPushButton::clicked, this, Guarded([this] { btnDefaultClick(); }));
+    connect(bbtnBrowse, &QPushButton::clicked, this, Guarded([this] { bbtnBrowseClick(); }));
+}
+
+void TSettingForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (event->spontaneous()) return;
+    if (MainForm)
+        move(MainForm->frameGeometry().center() - QRect(QPoint(), frameGeometry().size()).center());
+    Guarded([this] { FormShow(); })();
+}
+
+void TSettingForm::closeEvent(QCloseEvent* event) {
+    Guarded([this] { FormClose(); })();
+    event->accept();
+}
+
+void TSettingForm::FormCreate() {
+    LoadPreferences(QStringLiteral("Main"));
+    if (chkoutputdir->isChecked()) MainForm->edtOutputDir->setText(edtOutputDir->text());
+}
+
+void TSettingForm::FormShow() {
+    MainForm->setEnabled(false);
+}
+
+void TSettingForm::FormClose() {
+    MainForm->setEnabled(true);
+}
+
+void TSettingForm::btnOKClick() {
+    SavePreferences();
+    if (chkoutputdir->isChecked()) MainForm->edtOutputDir->setText(edtOutputDir->text());
+    close();
+}
+
+void TSettingForm::btnCancelClick() {
+    close();
+    LoadPreferences(QStringLiteral("Main"));
+}
+
+void TSettingForm::btnDefaultClick() {
+    LoadPreferences(QStringLiteral("Default"));
+}
+
+void TSettingForm::bbtnBrowseClick() {
+    const TFolderChoice choice =
+        BrowseForFolder(this, QStringLiteral("Select the output directory."));
+    if (choice.chosen) edtOutputDir->setText(WithTrailingBackslash(choice.folder));
+}

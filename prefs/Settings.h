@@ -33,6 +33,14 @@ public:
     void btnCancelClick();
     void btnDefaultClick();
     void bbtnBrowseClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateControls();
+    void ConnectHandlers();
 };
 
 extern TSettingForm* SettingForm;

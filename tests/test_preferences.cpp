@@ -1,0 +1,180 @@
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "app/Main.h"
+#include "platform/MessageBox.h"
+#include "platform/PlatformError.h"
+#include "prefs/Preferences.h"
+#include "test_preferences_fixture.h"
+
+using Preferences = PreferencesFixture;
+
+TEST_F(Preferences, NoFileReadsEveryDefault) {
+    writeProfiles(3);
+    createWindows();
+    for (const TSwitchKey& entry : kSwitchKeys)
+        EXPECT_EQ(SwitchState(entry), entry.fallback) << entry.key;
+    EXPECT_EQ(SettingForm->edtOutputDir->text(), appDir());
+    // Aptotic is on by default, so the main window takes the fixed folder.
+    EXPECT_EQ(MainForm->edtOutputDir->text(), appDir());
+    EXPECT_EQ(MainForm->cmbProfile->currentIndex(), 0);
+    EXPECT_EQ(AppVersion, "1.8");
+    EXPECT_FALSE(QFile::exists(appDir() + "Preferences.ini")) << "reading must not create it";
+}
+
+TEST_F(Preferences, SwitchValuesInBothSections) {
+    createWindows();
+    struct Case {
+        const char* text;
+        int expected;  // 1 on, 0 off, -1 the key's fallback
+    };
+    const Case cases[] = {{"1", 1}, {"0", 0},  {"yes", -1}, {"true", -1}, {"0x0", 0}, {"2", 1},
+                          {"", -1}, {"$0", 0}, {" -1", 1},  {"0x1F", 1},  {"off", -1}};
+    for (const char* section : {"Main", "Default"}) {
+        for (const TSwitchKey& entry : kSwitchKeys) {
+            for (const Case& c : cases) {
+                writePreferences(QByteArray("[") + section + "]\n" + entry.key + "=" + c.text +
+                                 "\n");
+                LoadPreferences(section);
+                const bool expected = c.expected < 0 ? entry.fallback : c.expected == 1;
+                EXPECT_EQ(SwitchState(entry), expected)
+                    << section << " " << entry.key << "=\"" << c.text << "\"";
+            }
+        }
+    }
+}
+
+TEST_F(Preferences, FixedOutputFolderFillsMainWindowOnlyWhenAptotic) {
+    for (const bool aptotic : {true, false}) {
+        SCOPED_TRACE(aptotic);
+        writePreferences(QByteArray("[Main]\nAptotic=") + (aptotic ? "1" : "0") +
+                         "\nOutput Dir=/srv/clips/\n");
+        createWindows();
+        EXPECT_EQ(SettingForm->edtOutputDir->text(), "/srv/clips/");
+        EXPECT_EQ(MainForm->edtOutputDir->text(), aptotic ? "/srv/clips/" : "");
+        TearDown();
+    }
+}
+
+TEST_F(Preferences, ProfileIndexSelectsOnlyAnExistingEntry) {
+    writeProfiles(3);
+    createWindows();
+    const std::pair<const char*, int> cases[] = {{"0", 0},   {"2", 2},   {"3", -1}, {"99", -1},
+                                                 {"-1", -1}, {"-7", -1}, {"x", 0},  {"0x1", 1}};
+    for (const auto& [text, expected] : cases) {
+        MainForm->cmbProfile->setCurrentIndex(1);
+        writePreferences(QByteArray("[Main]\nProfile=") + text + "\n");
+        LoadPreferences("Main");
+        EXPECT_EQ(MainForm->cmbProfile->currentIndex(), expected) << "Profile=" << text;
+    }
+}
+
+TEST_F(Preferences, LoadDefaultWithoutDefaultSectionGivesFallbacksAndMainProfile) {
+    writeProfiles(3);
+    writePreferences(
+        "[Main]\nPreview=0\nOverwrite=0\nAptotic=0\nOutput Dir=/srv/\nAuto Open Dir=0\n"
+        "Auto Exit=1\nAuto Turn Off=1\nProfile=2\n");
+    createWindows();
+    const QByteArray before = preferences();
+    MainForm->cmbProfile->setCurrentIndex(0);
+    SettingForm->btnDefaultClick();
+    for (const TSwitchKey& entry : kSwitchKeys)
+        EXPECT_EQ(SwitchState(entry), entry.fallback) << entry.key;
+    EXPECT_EQ(SettingForm->edtOutputDir->text(), appDir());
+    EXPECT_EQ(MainForm->cmbProfile->currentIndex(), 2);
+    EXPECT_EQ(preferences(), before) << "Load Default writes nothing";
+}
+
+TEST_F(Preferences, LoadDefaultReadsDefaultSectionButNeverItsProfile) {
+    writeProfiles(3);
+    writePreferences(
+        "[Main]\nProfile=2\n\n[Default]\nPreview=0\nOverwrite=0\nAptotic=0\nOutput Dir=/srv/d/\n"
+        "Auto Open Dir=0\nAuto Exit=1\nAuto Turn Off=1\nProfile=1\n");
+    createWindows();
+    SettingForm->btnDefaultClick();
+    for (const TSwitchKey& entry : kSwitchKeys)
+        EXPECT_EQ(SwitchState(entry), !entry.fallback) << entry.key;
+    EXPECT_EQ(SettingForm->edtOutputDir->text(), "/srv/d/");
+    EXPECT_EQ(MainForm->cmbProfile->currentIndex(), 2);
+}
+
+TEST_F(Preferences, SaveWritesMainInOrderAndKeepsTheRest) {
+    writeProfiles(3);
+    writePreferences("[Main]\nVersion=2.0 beta\n\n[Default]\nOverwrite=0\n");
+    createWindows();
+    SettingForm->chkPreview->setChecked(true);
+    SettingForm->chkOverwrite->setChecked(false);
+    SettingForm->chkoutputdir->setChecked(true);
+    SettingForm->edtOutputDir->setText("/srv/out/");
+    SettingForm->chkOpenDir->setChecked(false);
+    SettingForm->chkExit->setChecked(true);
+    SettingForm->chkTurnoff->setChecked(false);
+    MainForm->cmbProfile->setCurrentIndex(1);
+    SavePreferences();
+    EXPECT_EQ(preferences(),
+              "[Main]\nVersion=2.0 beta\nPreview=1\nOverwrite=0\nAptotic=1\n"
+              "Output Dir=/srv/out/\nAuto Open Dir=0\nAuto Exit=1\nAuto Turn Off=0\nProfile=1\n"
+              "\n[Default]\nOverwrite=0\n");
+}
+
+TEST_F(Preferences, SavingTwiceGivesTheSameBytes) {
+    writeProfiles(2);
+    createWindows();
+    SavePreferences();
+    const QByteArray first = preferences();
+    EXPECT_TRUE(first.startsWith("[Main]\nPreview=1\n")) << first.toStdString();
+    SavePreferences();
+    EXPECT_EQ(preferences(), first);
+    // And what was saved reads back as the same states.
+    LoadPreferences("Main");
+    SavePreferences();
+    EXPECT_EQ(preferences(), first);
+}
+
+TEST_F(Preferences, NoSelectionIsSavedAsMinusOne) {
+    createWindows();  // an empty catalogue: nothing can be selected
+    SavePreferences();
+    EXPECT_TRUE(preferences().endsWith("\nProfile=-1\n")) << preferences().toStdString();
+}
+
+TEST_F(Preferences, SaveToReadOnlyFileRaisesAndWritesNothing) {
+    writePreferences("[Main]\nOverwrite=1\n");
+    createWindows();
+    makePreferencesReadOnly();
+    SettingForm->chkOverwrite->setChecked(false);
+    try {
+        SavePreferences();
+        ADD_FAILURE() << "the save went through";
+    } catch (const EPlatformError& error) {
+        EXPECT_EQ(error.message(), unableToWrite());
+    }
+    EXPECT_EQ(preferences(), "[Main]\nOverwrite=1\n");
+}
+
+TEST_F(Preferences, ClosingMainWindowSavesStatesChangedWithoutOK) {
+    writeProfiles(3);
+    createWindows();
+    MainForm->show();
+    SettingForm->chkExit->setChecked(true);
+    SettingForm->edtOutputDir->setText("/home/u/typed/");
+    MainForm->cmbProfile->setCurrentIndex(2);
+    MainForm->close();
+    const QByteArray saved = preferences();
+    EXPECT_TRUE(saved.contains("\nAuto Exit=1\n")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("\nOutput Dir=/home/u/typed/\n")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("\nProfile=2\n")) << saved.toStdString();
+    EXPECT_TRUE(MessageBoxSeam::ShownBoxes().isEmpty());
+}
+
+TEST_F(Preferences, ClosingMainWindowWithReadOnlyFileShowsErrorAndStillCloses) {
+    writePreferences("[Main]\nAuto Exit=0\n");
+    createWindows();
+    MainForm->show();
+    makePreferencesReadOnly();
+    MainForm->close();
+    EXPECT_FALSE(MainForm->isVisible());
+    ASSERT_EQ(MessageBoxSeam::ShownBoxes().size(), 1);
+    EXPECT_EQ(MessageBoxSeam::ShownBoxes()[0].kind, TMessageKind::Error);
+    EXPECT_EQ(MessageBoxSeam::ShownBoxes()[0].text, unableToWrite());
+    EXPECT_EQ(preferences(), "[Main]\nAuto Exit=0\n");
+}
