@@ -76,7 +76,6 @@ bool IsReadOnlyFile(const QString& path) {
     // WriteUser (the current user's access, always set for root) is left out.
     const QFileInfo info(path);
     if (!info.exists()) return false;
-    // (WriteUser is left out: it says what the current user may do.)
     const auto writeBits =
         QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
     return (info.permissions() & writeBits) == 0;
