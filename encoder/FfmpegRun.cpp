@@ -70,6 +70,8 @@ void PrepareSignals() {
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
     for (int s : kStopSignals) ::sigaction(s, &action, nullptr);
+    const sigset_t stopSignals = StopSignalSet();
+    sigprocmask(SIG_UNBLOCK, &stopSignals, nullptr);
 }
 
 FfmpegResult RunFfmpeg(const QString& program, const QStringList& arguments, int progressFd) {
@@ -101,7 +103,10 @@ FfmpegResult RunFfmpeg(const QString& program, const QStringList& arguments, int
         if (::getppid() != parent) ::_exit(127);
         for (int s : kStopSignals) ::signal(s, SIG_DFL);
         ::signal(SIGPIPE, SIG_DFL);
-        sigprocmask(SIG_SETMASK, &previousMask, nullptr);
+        // A mask inherited from whoever started us must not keep SIGINT from ffmpeg.
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
         ::dup2(devNull, STDIN_FILENO);
         ::dup2(messages[1], STDOUT_FILENO);
         ::dup2(messages[1], STDERR_FILENO);
