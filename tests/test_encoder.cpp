@@ -219,8 +219,9 @@ TEST_F(EncoderTest, OddFileNamesStayFiles) {
 
 // A heavy enough encode to be caught in the middle.
 QStringList SlowSection(const QString& output) {
-    return {"-y",   "-i",      MakeClip(20), "-ss",  "0",   "-t", "20", "-vf", "scale=1920:1080",
-            "-c:v", "libx264", "-preset",    "slow", output};
+    return {"-y",        "-i",  MakeClip(20),      "-ss",  "0",       "-t",
+            "20",        "-vf", "scale=1920:1080", "-c:v", "libx264", "-preset",
+            "ultrafast", output};
 }
 
 pid_t WaitForFfmpeg(QProcess* encoder) {
