@@ -1,0 +1,71 @@
+#include "encoder/Section.h"
+
+#include <QLocale>
+
+#include "platform/Numbers.h"
+
+namespace {
+
+// The program writes the user's separator; people typing by hand write ".".
+bool ParseSeconds(const QString& text, double* value) {
+    return TryParseFloat(text, LocaleDecimalSeparator(), value) || TryParseFloat(text, '.', value);
+}
+
+// ffmpeg reads no exponent and no locale.
+QString FfmpegSeconds(double value) {
+    return QString::number(value, 'f', QLocale::FloatingPointShortest);
+}
+
+// So that a name with a leading dash or a ":" is still read as a file.
+QString AsFile(const QString& path) {
+    return "file:" + path;
+}
+
+}  // namespace
+
+bool ParseSection(const QStringList& arguments, Section* section, QString* reason) {
+    QStringList rest = arguments;
+    section->overwrite = !rest.isEmpty() && rest.first() == "-y";
+    if (section->overwrite) rest.removeFirst();
+    if (rest.size() < 7 || rest[0] != "-i" || rest[2] != "-ss" || rest[4] != "-t") {
+        *reason = "Usage: wmaspi.dll -y -i SOURCE -ss START -t LENGTH [OPTIONS...] OUTPUT";
+        return false;
+    }
+    section->source = rest[1];
+    if (!ParseSeconds(rest[3], &section->start) || section->start < 0) {
+        *reason = "Invalid section start \"" + rest[3] + "\".";
+        return false;
+    }
+    if (!ParseSeconds(rest[5], &section->length) || section->length <= 0) {
+        *reason = "Invalid section length \"" + rest[5] + "\".";
+        return false;
+    }
+    section->options = rest.mid(6, rest.size() - 7);
+    section->output = rest.last();
+    if (section->source.isEmpty() || section->output.isEmpty()) {
+        *reason = QStringLiteral("The source and the output file must be named.");
+        return false;
+    }
+    return true;
+}
+
+QStringList FfmpegArguments(const Section& section, int progressFd) {
+    // -ss before -i seeks the input: its cost does not grow with the offset,
+    // and re-encoding still starts on the exact frame.
+    QStringList arguments = {"-hide_banner",
+                             "-nostdin",
+                             "-loglevel",
+                             "error",
+                             "-nostats",
+                             "-progress",
+                             "pipe:" + QString::number(progressFd),
+                             section.overwrite ? "-y" : "-n",
+                             "-ss",
+                             FfmpegSeconds(section.start),
+                             "-i",
+                             AsFile(section.source),
+                             "-t",
+                             FfmpegSeconds(section.length)};
+    arguments << section.options << AsFile(section.output);
+    return arguments;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// One section as the program asks for it:
+// -y -i SOURCE -ss START -t LENGTH [ffmpeg output options...] OUTPUT
+struct Section final {
+    bool overwrite = false;
+    QString source;
+    double start = 0;
+    double length = 0;
+    QStringList options;
+    QString output;
+};
+
+// False with a readable reason when the arguments do not form a section.
+bool ParseSection(const QStringList& arguments, Section* section, QString* reason);
+
+// ffmpeg's own arguments for the section, progress going to file descriptor
+// progressFd.
+QStringList FfmpegArguments(const Section& section, int progressFd);
