@@ -1,8 +1,83 @@
-#include "app/Main.h"
+#include <QLabel>
+#include <QProgressBar>
+#include <QTimer>
+#include <QToolButton>
 
-void TMainForm::EnterBusyState() {}
-void TMainForm::LeaveBusyState() {}
-void TMainForm::TerminateEncoder() {}
-void TMainForm::tmrProcessTimer() {}
-void TMainForm::imgCancelClick() {}
-void TMainForm::FormCloseQuery(bool&) {}
+#include "app/Main.h"
+#include "platform/DSTrackBar.h"
+#include "platform/FilterGraph.h"
+#include "platform/MessageBox.h"
+#include "platform/Numbers.h"
+#include "platform/Process.h"
+#include "source/TimeCode.h"
+
+namespace {
+
+void EnablePreviewControls(TMainForm& form, bool enabled) {
+    form.tkbProgress->setEnabled(enabled);
+    for (QWidget* image : {form.imgPlay, form.imgPause, form.imgStop, form.imgSelStart,
+                           form.imgSelEnd, form.imgErase})
+        image->setEnabled(enabled);
+}
+
+}  // namespace
+
+void TMainForm::EnterBusyState() {
+    FilterGraph->Stop();
+    ElapsedSeconds = 0;
+    tmrPreview->start();
+    tmrProcess->start();
+    EnablePreviewControls(*this, false);
+    imgStart->hide();
+    imgCancel->show();
+    tbtnOpen->setEnabled(false);
+    tbtnSettings->setEnabled(false);
+    pgbCurrent->setValue(0);
+    pgbTotal->setValue(0);
+    labCurProgress->setText(QStringLiteral("0%"));
+    labTotalProgress->setText(QStringLiteral("0%"));
+    labElapsed->clear();
+    labRemaining->clear();
+    panProgress->show();
+}
+
+void TMainForm::LeaveBusyState() {
+    tmrPreview->stop();
+    tmrProcess->stop();
+    EnablePreviewControls(*this, true);
+    imgStart->show();
+    imgCancel->hide();
+    tbtnOpen->setEnabled(true);
+    tbtnSettings->setEnabled(true);
+    panProgress->hide();
+    JobState = 0;
+}
+
+void TMainForm::TerminateEncoder() {
+    TerminateProcess(EncoderProcess);
+    EncoderProcess = 0;
+}
+
+void TMainForm::tmrProcessTimer() {
+    ++ElapsedSeconds;
+    const int total = pgbTotal->value();
+    const qint64 remaining =
+        total == 0 ? 0 : RoundHalfEven(ElapsedSeconds / (total / 100.0) - ElapsedSeconds);
+    labElapsed->setText(SecondsToTimeCode(ElapsedSeconds));
+    labRemaining->setText(SecondsToTimeCode(double(remaining)));
+}
+
+void TMainForm::imgCancelClick() {
+    if (ShowMessageBox(this, QStringLiteral("Do you want to cancel the splitting?"),
+                       QStringLiteral("Query"), TMessageKind::Question) == TMessageAnswer::Yes)
+        JobState = 2;
+}
+
+void TMainForm::FormCloseQuery(bool& canClose) {
+    if (JobState != 1) return;
+    if (ShowMessageBox(this, QStringLiteral("Do you want to cancel the splitting and exit?"),
+                       QStringLiteral("Exit Query"), TMessageKind::Question) == TMessageAnswer::Yes)
+        JobState = 2;
+    else
+        canClose = false;
+}

@@ -22,6 +22,16 @@ public:
     QPushButton* btnDoNow;
     QPushButton* btnCancel;
     QTimer* tmrCountdown;
+
+    void FormShow();
+    void FormClose();
+    void tmrCountdownTimer();
+    void btnDoNowClick();
+    void btnCancelClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 };
 
 extern TCountDownForm* CountDownForm;

@@ -1,4 +1,214 @@
-#include "app/Main.h"
+#include "split/SplitJob.h"
 
-void TMainForm::imgStartClick() {}
-void TMainForm::RunSplitJob(const QString&) {}
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+
+#include "app/AppGlobals.h"
+#include "app/FileHelpers.h"
+#include "app/Main.h"
+#include "platform/CommandLine.h"
+#include "platform/FilterGraph.h"
+#include "platform/MessageBox.h"
+#include "platform/Numbers.h"
+#include "platform/Process.h"
+#include "prefs/Settings.h"
+#include "profiles/OptionAssembly.h"
+#include "profiles/OutputSettings.h"
+#include "profiles/ProfileFile.h"
+#include "source/TimeCode.h"
+#include "split/Completion.h"
+#include "split/EncoderCommand.h"
+#include "split/Progress.h"
+#include "split/Sections.h"
+
+namespace {
+
+constexpr int ReadWaitMs = 100;
+constexpr int ReadCapacity = 4095;
+
+enum class TSectionEnd { Done, Stopped };
+
+struct TJob {
+    QString source;
+    double start = 0;
+    double end = 0;
+    int count = 1;
+    QString folder;
+};
+
+bool Refuse(TMainForm& form, const QString& text, const QString& caption, QWidget* focus) {
+    ShowMessageBox(&form, text, caption, TMessageKind::Information);
+    if (focus) focus->setFocus();
+    return false;
+}
+
+bool Validate(TMainForm& form, qint32 durationMs, TJob* job) {
+    job->source = form.edtSource->text();
+    if (!SourceExists(job->source))
+        return Refuse(form, "Please specify a valid input video file.", "Invalid File",
+                      form.edtSource);
+    job->start = TimeCodeToSeconds(form.edtStart->text());
+    if (job->start == -1.0 || !(durationMs / 1000.0 > job->start))
+        return Refuse(form, "Please varify the Start Time you selected.", "Invalid Start Time",
+                      nullptr);
+    job->end = TimeCodeToSeconds(form.edtEnd->text());
+    if (job->end == -1.0 || !(job->end > 0))
+        return Refuse(form, "Please varify the End Time you selected.", "Invalid End Time",
+                      nullptr);
+    if (!(job->end - job->start > 0))
+        return Refuse(form, "The End Time should be later than the Start Time.", "Invalid Time",
+                      nullptr);
+    job->count = 1;
+    if (!form.rdbStartEnd->isChecked() &&
+        (!TryParseInt32(form.edtSectionQty->text(), &job->count) || job->count < 1))
+        return Refuse(form, "Please specify a valid section quantity.", "Invalid Section",
+                      form.edtSectionQty);
+    if (!QFileInfo(ProfileFilePath(form.cmbProfile->currentText())).isFile())
+        return Refuse(form, "Please select a valid output profile.", "Invalid Output Path",
+                      form.cmbProfile);
+    if (!DirectoryExists(form.edtOutputDir->text()))
+        return Refuse(form, "Please specify a valid output path.", "Invalid Output Path",
+                      form.edtOutputDir);
+    job->folder = WithTrailingBackslash(form.edtOutputDir->text());
+    return true;
+}
+
+void ShowProgress(TMainForm& form, double lastTime, double sectionLength, int index, int count) {
+    const double current = lastTime / sectionLength * 100;
+    if (!std::isfinite(current)) return;
+    form.pgbCurrent->setValue(int(std::clamp<qint64>(RoundHalfEven(current), 0, 100)));
+    const int total = form.pgbCurrent->value() + (index - 1) * 100;
+    form.pgbTotal->setValue(int(std::clamp<qint64>(RoundHalfEven(double(total) / count), 0, 100)));
+    form.labCurProgress->setText(QString::number(form.pgbCurrent->value()) + '%');
+    form.labTotalProgress->setText(QString::number(form.pgbTotal->value()) + '%');
+}
+
+void StopWithMessage(TMainForm& form, const QString& text, const QString& caption) {
+    ShowMessageBox(&form, text, caption, TMessageKind::Information);
+    form.LeaveBusyState();
+}
+
+void ReinstallMessage(TMainForm& form) {
+    ShowPlainMessage("Error. Please re-install " + ProgramName);
+    form.LeaveBusyState();
+}
+
+// One encoder run, from the pipe to the reaped process.
+TSectionEnd RunSection(TMainForm& form, const TSection& section, const QString& output, int index,
+                       int count) {
+    if (!CreateAnonymousPipe(&form.PipeReadEnd, &form.PipeWriteEnd)) {
+        ReinstallMessage(form);
+        return TSectionEnd::Stopped;
+    }
+    form.EncoderProcess =
+        StartProcess(EncoderPath, SplitCommandLine(form.CommandLine), form.PipeWriteEnd);
+    CloseHandle(form.PipeWriteEnd);
+    if (form.EncoderProcess == 0) {
+        CloseHandle(form.PipeReadEnd);
+        ReinstallMessage(form);
+        return TSectionEnd::Stopped;
+    }
+    double lastTime = 0;
+    TLastLine lastLine;
+    int status = 0;
+    for (;;) {
+        QCoreApplication::processEvents();
+        if (form.JobState == 2) {
+            form.TerminateEncoder();
+            CloseHandle(form.PipeReadEnd);
+            form.LeaveBusyState();
+            return TSectionEnd::Stopped;
+        }
+        if (form.PipeReadEnd < 0) {
+            // The output has closed; the section ends once the encoder has.
+            if (WaitForExit(form.EncoderProcess, ReadWaitMs, &status)) break;
+            continue;
+        }
+        form.ReadBuffer.fill('\0');
+        const TReadResult result = ReadPipe(form.PipeReadEnd, form.ReadBuffer.data(), ReadCapacity,
+                                            &form.BytesRead, ReadWaitMs);
+        if (result == TReadResult::Closed) CloseHandle(form.PipeReadEnd);
+        if (result != TReadResult::Data) continue;
+        const QByteArray bytes(form.ReadBuffer.constData(),
+                               int(qstrnlen(form.ReadBuffer.constData(), form.ReadBuffer.size())));
+        const QString chunk = QString::fromLocal8Bit(bytes);
+        lastLine.Feed(chunk);
+        double value = 0;
+        if (TryParseLocaleFloat(ProgressTimeText(chunk), &value) && value > lastTime && value < 1e9)
+            lastTime = value;
+        ShowProgress(form, lastTime, section.LengthSeconds, index, count);
+    }
+    form.EncoderProcess = 0;
+    form.pgbCurrent->setValue(0);
+    form.TerminateEncoder();
+    if (!ExitedCleanly(status)) {
+        StopWithMessage(
+            form, "The encoder could not make " + ExtractFileName(output) + ".\n" + lastLine.Text(),
+            "Splitting Failed");
+        return TSectionEnd::Stopped;
+    }
+    return TSectionEnd::Done;
+}
+
+}  // namespace
+
+bool InsideStartCircle(QPoint position, QSize imageSize) {
+    const int dx = position.x() - imageSize.width() / 2;
+    const int dy = position.y() - imageSize.height() / 2;
+    return dx * dx + dy * dy <= 2352;
+}
+
+void TMainForm::imgStartClick() {
+    if (!InsideStartCircle(imgStart->mapFromGlobal(QCursor::pos()), imgStart->size())) return;
+    QString options;
+    BuildEncoderOptions(ProfileFilePath(cmbProfile->currentText()), options);
+    RunSplitJob(options);
+}
+
+void TMainForm::RunSplitJob(const QString& options) {
+    RunSplitJobWithDuration(*this, options, FilterGraph->Duration());
+}
+
+void RunSplitJobWithDuration(TMainForm& form, const QString& options, qint32 durationMs) {
+    TJob job;
+    if (!Validate(form, durationMs, &job)) return;
+    form.EnterBusyState();
+    form.JobState = 1;
+    const bool equal = form.rdbEqual->isChecked();
+    // The lossless cut copies the streams, so it keeps the source's container.
+    const QString extension = form.cmbProfile->currentText() == LosslessProfileName
+                                  ? ExtractFileExt(job.source)
+                                  : OutputExtension;
+    const QString sourceName = ExtractFileName(job.source);
+    const QVector<TSection> sections = PlanSections(job.start, job.end, job.count);
+    for (int i = 1; i <= sections.size(); ++i) {
+        const QString output =
+            job.folder + StripExtension(sourceName) + "_Clip" + QString::number(i) + extension;
+        if (QFileInfo::exists(output) && !SettingForm->chkOverwrite->isChecked() &&
+            ShowMessageBox(&form, "The output file is existent. Overwrite it?", "Overwrite",
+                           TMessageKind::Question) == TMessageAnswer::No) {
+            if (equal) continue;
+            form.LeaveBusyState();
+            return;
+        }
+        form.labProcessing->setText(equal ? "Splitting: Section " + QString::number(i)
+                                          : "Splitting: " + sourceName);
+        const TSection& section = sections[i - 1];
+        form.CommandLine =
+            EncoderCommandLine(job.source, section.Start, section.Length, options, output);
+        if (RunSection(form, section, output, i, sections.size()) == TSectionEnd::Stopped) return;
+    }
+    form.tmrPreview->stop();
+    form.tmrProcess->stop();
+    RunCompletionActions(form);
+}

@@ -1,0 +1,40 @@
+#include "split/Completion.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/Main.h"
+#include "platform/MessageBox.h"
+#include "platform/Shell.h"
+#include "prefs/Settings.h"
+#include "split/Countdown.h"
+
+namespace {
+
+void StartCountdown(TMainForm& form, int action, const QString& caption, const QString& prefix) {
+    form.JobState = 0;
+    CountDownForm->PendingAction = action;
+    CountDownForm->btnDoNow->setText(caption);
+    CountDownForm->MessagePrefix = prefix;
+    CountDownForm->show();
+}
+
+}  // namespace
+
+void RunCompletionActions(TMainForm& form) {
+    if (SettingForm->chkTurnoff->isChecked()) {
+        StartCountdown(form, 1, QStringLiteral("Turn off Now"),
+                       QStringLiteral("The computer will be turned off within"));
+        return;
+    }
+    if (SettingForm->chkExit->isChecked()) {
+        StartCountdown(form, 0, QStringLiteral("Exit Now"),
+                       QStringLiteral("The program will exit within"));
+        return;
+    }
+    ShowMessageBox(&form, QStringLiteral("Splitting is completed successfully."),
+                   QStringLiteral("Completed"), TMessageKind::Information);
+    if (SettingForm->chkOpenDir->isChecked()) ShellOpen(form.edtOutputDir->text());
+    form.LeaveBusyState();
+}

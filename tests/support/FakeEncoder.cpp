@@ -1,0 +1,57 @@
+#include "support/FakeEncoder.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+
+#include "app/Main.h"
+#include "platform/MessageBox.h"
+#include "profiles/OutputSettings.h"
+#include "split/SplitJob.h"
+
+void FakeEncoderFixture::SetUp() {
+    AppFixture::SetUp();
+    writeFile("Profiles/Test.apf", "[Main]\nType=mp4\n");
+    writeFile("src.mov", "not really a video");
+    QDir().mkpath(outputDir());
+    createWindows();
+    MainForm->cmbProfile->addItem("Test");
+    MainForm->cmbProfile->setCurrentText("Test");
+    MainForm->edtSource->setText(appDir() + "src.mov");
+    MainForm->edtStart->setText("00:00:10");
+    MainForm->edtEnd->setText("00:00:20");
+    MainForm->edtOutputDir->setText(outputDir());
+    OutputExtension = ".mp4";
+    installEncoder("exit 0");
+}
+
+void FakeEncoderFixture::installEncoder(const QString& body) {
+    const QString script =
+        "#!/bin/bash\n"
+        "echo \"$*\" >> '" +
+        appDir() +
+        "args.log'\n"
+        "out=\"${@: -1}\"; out=\"${out%\\\"}\"; out=\"${out#\\\"}\"\n"
+        ": > \"$out\"\n" +
+        body + "\n";
+    writeFile("wmaspi.dll", script.toUtf8());
+    QFile::setPermissions(appDir() + "wmaspi.dll",
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void FakeEncoderFixture::runJob(qint32 durationMs) {
+    RunSplitJobWithDuration(*MainForm, QString(), durationMs);
+}
+
+QStringList FakeEncoderFixture::loggedCommandLines() const {
+    QFile log(appDir() + "args.log");
+    if (!log.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+QStringList FakeEncoderFixture::shownCaptions() const {
+    QStringList captions;
+    for (const auto& box : MessageBoxSeam::ShownBoxes()) captions.append(box.caption);
+    return captions;
+}

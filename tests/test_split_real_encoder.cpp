@@ -1,0 +1,127 @@
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTimer>
+
+#include "app/Main.h"
+#include "platform/MessageBox.h"
+#include "profiles/OutputSettings.h"
+#include "split/SplitJob.h"
+#include "support/AppFixture.h"
+#include "support/Media.h"
+
+namespace {
+
+int CountFrames(const QString& file) {
+    QString out;
+    RunProgram("ffprobe",
+               {"-v", "error", "-select_streams", "v:0", "-count_frames", "-show_entries",
+                "stream=nb_read_frames", "-of", "csv=p=0", file},
+               &out);
+    return out.trimmed().toInt();
+}
+
+// Any process whose command line names the folder.
+bool ProcessMentions(const QString& folder) {
+    QDirIterator it("/proc", QDir::Dirs | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        QFile cmdline(it.next() + "/cmdline");
+        if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(folder.toLocal8Bit()))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// The encoder built beside the program, on clips made by ffmpeg.
+class RealEncoder : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        const QString encoder = QStringLiteral(VANTREL_APP_DIR "/wmaspi.dll");
+        if (!QFile::exists(encoder)) GTEST_SKIP() << "the encoder is not built";
+        QFile::copy(encoder, appDir() + "wmaspi.dll");
+        writeFile("Profiles/Test.apf", "[Main]\nType=mp4\n");
+        QDir().mkpath(appDir() + "out");
+        createWindows();
+        MainForm->cmbProfile->addItem("Test");
+        MainForm->cmbProfile->setCurrentText("Test");
+        MainForm->edtOutputDir->setText(appDir() + "out/");
+        OutputExtension = ".mp4";
+    }
+
+    void split(const QString& source, const QString& start, const QString& end, int count) {
+        MainForm->edtSource->setText(source);
+        MainForm->edtStart->setText(start);
+        MainForm->edtEnd->setText(end);
+        (count == 1 ? MainForm->rdbStartEnd : MainForm->rdbEqual)->setChecked(true);
+        MainForm->edtSectionQty->setText(QString::number(count));
+        RunSplitJobWithDuration(*MainForm, QString(), qint32(ProbeDuration(source) * 1000));
+    }
+
+    QString output(const QString& name) const { return appDir() + "out/" + name; }
+};
+
+TEST_F(RealEncoder, SingleAndEqualSectionsNamesAndDurations) {
+    const QString clip = MakeClip(30);
+    split(clip, "00:00:10", "00:00:20", 1);
+    ASSERT_EQ(MessageBoxSeam::ShownBoxes().size(), 1);
+    EXPECT_EQ(MessageBoxSeam::ShownBoxes().last().caption, "Completed");
+    EXPECT_NEAR(ProbeDuration(output("clip_30_Clip1.mp4")), 10.0, 0.04);
+    QFile::remove(output("clip_30_Clip1.mp4"));
+    split(clip, "00:00:10", "00:00:20", 3);
+    EXPECT_EQ(MessageBoxSeam::ShownBoxes().last().caption, "Completed");
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_NEAR(ProbeDuration(output(QString("clip_30_Clip%1.mp4").arg(i))), 10.0 / 3, 0.08)
+            << i;
+}
+
+// The sections' command lines tile the range exactly (see SplitUnits); the
+// encoder still keeps one frame too many at some seams (252 frames against
+// 250), so this waits for its cut to follow -ss and -t frame by frame.
+TEST_F(RealEncoder, DISABLED_EqualSectionsHoldEveryFrameOnce) {
+    const QString clip = MakeClip(30);
+    split(clip, "00:00:10", "00:00:20", 1);
+    const int singleFrames = CountFrames(output("clip_30_Clip1.mp4"));
+    QFile::remove(output("clip_30_Clip1.mp4"));
+    split(clip, "00:00:10", "00:00:20", 3);
+    int frames = 0;
+    for (int i = 1; i <= 3; ++i)
+        frames += CountFrames(output(QString("clip_30_Clip%1.mp4").arg(i)));
+    EXPECT_EQ(singleFrames, 250);
+    EXPECT_EQ(frames, singleFrames);
+}
+
+TEST_F(RealEncoder, FileNameWithBlanksAndAQuote) {
+    const QString source = appDir() + "my \"trip\" clip.mp4";
+    ASSERT_TRUE(QFile::copy(MakeClip(6), source));
+    split(source, "00:00:01", "00:00:04", 1);
+    EXPECT_EQ(MessageBoxSeam::ShownBoxes().last().caption, "Completed");
+    EXPECT_NEAR(ProbeDuration(output("my \"trip\" clip_Clip1.mp4")), 3.0, 0.1);
+}
+
+TEST_F(RealEncoder, LosslessProfileKeepsTheSourceContainer) {
+    writeFile("Profiles/Settings of the source file..apf", "[Main]\nType=mp4\n");
+    MainForm->cmbProfile->addItem(LosslessProfileName);
+    MainForm->cmbProfile->setCurrentText(LosslessProfileName);
+    split(MakeClip(6, ".avi"), "00:00:01", "00:00:04", 1);
+    EXPECT_EQ(MessageBoxSeam::ShownBoxes().last().caption, "Completed");
+    EXPECT_GT(ProbeDuration(output("clip_6_Clip1.avi")), 2.0);
+}
+
+TEST_F(RealEncoder, CancelLeavesNoEncoderAndNoFfmpeg) {
+    const QString clip = MakeClip(120);
+    QTimer::singleShot(1500, [] {
+        MessageBoxSeam::QueueAnswer(TMessageAnswer::Yes);
+        MainForm->imgCancelClick();
+    });
+    split(clip, "00:00:00", "00:02:00", 1);
+    ASSERT_EQ(MessageBoxSeam::ShownBoxes().size(), 1);
+    EXPECT_EQ(MessageBoxSeam::ShownBoxes().first().caption, "Query");
+    EXPECT_EQ(MainForm->JobState, 0);
+    EXPECT_FALSE(ProcessMentions(appDir() + "out/"));
+}

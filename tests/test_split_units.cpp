@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "split/EncoderCommand.h"
+#include "split/Progress.h"
+#include "split/Sections.h"
+#include "split/SplitJob.h"
+
+TEST(SplitUnits, SectionStartHasOneToThreeDecimalsHalvesAwayFromZero) {
+    const std::pair<double, const char*> cases[] = {
+        {12, "12.0"},           {10, "10.0"},      {12.5, "12.5"}, {13.3333333, "13.333"},
+        {16.6666667, "16.667"}, {0.0625, "0.063"}, {7.25, "7.25"}};
+    for (const auto& [value, text] : cases) EXPECT_EQ(FormatSectionStart(value), text) << value;
+}
+
+TEST(SplitUnits, SectionLengthInGeneralFormat) {
+    EXPECT_EQ(FormatSectionLength(7.5), "7.5");
+    EXPECT_EQ(FormatSectionLength(10), "10");
+    EXPECT_EQ(FormatSectionLength(10.0 / 3), "3.33333333333333");
+}
+
+TEST(SplitUnits, EqualSectionsTileTheRangeExactly) {
+    const QVector<TSection> sections = PlanSections(10, 20, 3);
+    ASSERT_EQ(sections.size(), 3);
+    const char* starts[] = {"10.0", "13.333", "16.667"};
+    const char* lengths[] = {"3.333", "3.334", "3.333"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(sections[i].Start, starts[i]);
+        EXPECT_EQ(sections[i].Length, lengths[i]);
+    }
+    for (int count : {1, 3, 7, 9}) {
+        double end = 10;
+        for (const TSection& section : PlanSections(10, 41, count)) {
+            EXPECT_NEAR(section.Start.toDouble(), end, 1e-9) << count;
+            end = section.Start.toDouble() + section.LengthSeconds;
+        }
+        EXPECT_NEAR(end, 41, 1e-9) << count;
+    }
+    EXPECT_TRUE(PlanSections(10, 20, 0).isEmpty());
+}
+
+TEST(SplitUnits, SingleSectionKeepsTheRange) {
+    const QVector<TSection> sections = PlanSections(12, 19.5, 1);
+    ASSERT_EQ(sections.size(), 1);
+    EXPECT_EQ(EncoderCommandLine("/clips/trip.mov", sections[0].Start, sections[0].Length, "",
+                                 "/out/trip_Clip1.mp4"),
+              " -y -i \"/clips/trip.mov\" -ss 12.0 -t 7.5 \"/out/trip_Clip1.mp4\"");
+}
+
+TEST(SplitUnits, ProgressTextFollowsTheFirstTime) {
+    const std::pair<const char*, const char*> cases[] = {{"frame=3 time=12.5 bitrate=1", "12.5"},
+                                                         {"time=1.0 a time=9.0 b", "1.0"},
+                                                         {"time=4.5", ""},
+                                                         {"abcdefgh ijk", "efgh"},
+                                                         {"", ""}};
+    for (const auto& [chunk, text] : cases) EXPECT_EQ(ProgressTimeText(chunk), text) << chunk;
+}
+
+TEST(SplitUnits, LastNonEmptyLineAcrossChunks) {
+    TLastLine line;
+    line.Feed("frame=1\rframe=2\nError op");
+    line.Feed("ening output\n\n  \n");
+    EXPECT_EQ(line.Text(), "Error opening output");
+    line.Feed("tail without break");
+    EXPECT_EQ(line.Text(), "tail without break");
+}
+
+TEST(SplitUnits, StartCircle) {
+    const std::pair<QPoint, bool> cases[] = {
+        {{55, 55}, true}, {{55, 7}, true}, {{55, 6}, false}, {{5, 5}, false}, {{103, 55}, true}};
+    for (const auto& [point, inside] : cases)
+        EXPECT_EQ(InsideStartCircle(point, QSize(110, 110)), inside)
+            << point.x() << "," << point.y();
+}
