@@ -18,7 +18,9 @@ QStringList ReadLines(const QString& path, QString* lineEnd = nullptr) {
     if (!file.open(QIODevice::ReadOnly)) return {};
     const QString text = QString::fromUtf8(file.readAll());
     // A rewrite keeps the file's own line ends.
-    if (lineEnd) *lineEnd = text.contains(QLatin1String("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    if (lineEnd)
+        *lineEnd =
+            text.contains(QLatin1String("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
     QStringList lines = text.split('\n');
     for (QString& line : lines)
         if (line.endsWith('\r')) line.chop(1);
@@ -73,9 +75,10 @@ bool IsReadOnlyFile(const QString& path) {
     // would; this also holds for a user who could override the bits.
     const QFileInfo info(path);
     if (!info.exists()) return false;
+    // WriteUser is left out: it reports what the current user may do, and
+    // root may always write.
     const auto writeBits =
-        QFileDevice::WriteOwner | QFileDevice::WriteUser | QFileDevice::WriteGroup |
-        QFileDevice::WriteOther;
+        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
     return (info.permissions() & writeBits) == 0;
 }
 
