@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include "app/Main.h"
+#include "platform/IniFile.h"
 #include "profiles/OptionAssembly.h"
 #include "support/Media.h"
 #include "test_profile_fixture.h"
@@ -78,4 +79,47 @@ TEST_F(ShippedCatalogue, OrderAndTheDefault) {
     for (const Shipped& s : kShipped) expected.append(s.name);
     EXPECT_EQ(names, expected);
     EXPECT_EQ(names.value(4), "MP4 H.264 + AAC");
+}
+
+// The rules every profile the program writes keeps, checked on the files
+// themselves.
+TEST(ShippedProfileRules, RowsAreSound) {
+    for (const Shipped& s : kShipped) {
+        const TIniFile profile(QStringLiteral(VANTREL_SOURCE_DIR "/data/Profiles/") + s.name +
+                               ".apf");
+        const qint32 count = profile.ReadInteger("Main", "Para", 0);
+        ASSERT_GT(count, 0) << s.name;
+        QStringList names;
+        for (qint32 i = 0; i < count; ++i) {
+            const QString row = profile.ReadString("Main", QString::number(i), QString());
+            const std::string where = std::string(s.name) + " / " + row.toStdString();
+            EXPECT_FALSE(names.contains(row, Qt::CaseInsensitive)) << where;
+            names.append(row);
+            EXPECT_TRUE(profile.SectionExists(row)) << where;
+            const qint32 sort = profile.ReadInteger(row, "Sort", -1);
+            EXPECT_TRUE(sort >= 1 && sort <= 3) << where;
+            EXPECT_FALSE(profile.ReadString(row, "cmd", QString()).isEmpty()) << where;
+            if (!profile.ReadBool(row, "List", true)) continue;
+            const QStringList captions = SplitCommaList(profile.ReadString(row, "Caption", ""));
+            const QStringList values = SplitCommaList(profile.ReadString(row, "Value", ""));
+            const qint32 index = profile.ReadInteger(row, "Index", 0);
+            EXPECT_FALSE(captions.isEmpty()) << where;
+            EXPECT_EQ(values.size(), captions.size()) << where;
+            EXPECT_TRUE(index >= 0 && index < captions.size()) << where;
+        }
+        const bool video =
+            QString(s.codecs).contains(' ') && QString(s.name) != "Settings of the source file.";
+        if (!video) continue;
+        ASSERT_TRUE(names.contains("Video Size")) << s.name;
+        EXPECT_EQ(profile.ReadInteger("Video Size", "Sort", -1), 1) << s.name;
+        const QStringList captions =
+            SplitCommaList(profile.ReadString("Video Size", "Caption", ""));
+        const QStringList values = SplitCommaList(profile.ReadString("Video Size", "Value", ""));
+        for (const char* caption : {"Original Size", "Custom Size"}) {
+            const int at = captions.indexOf(caption);
+            ASSERT_GE(at, 0) << s.name << " " << caption;
+            EXPECT_EQ(values.value(at, "x"), "") << s.name << " " << caption;
+        }
+        EXPECT_EQ(profile.ReadInteger("Video Size", "Index", -1), 0) << s.name;
+    }
 }
