@@ -76,6 +76,8 @@ bool IsReadOnlyFile(const QString& path) {
     // WriteUser (the current user's access, always set for root) is left out.
     const QFileInfo info(path);
     if (!info.exists()) return false;
+    // WriteUser is left out: it reports what the current user may do, and
+    // root may always write.
     const auto writeBits =
         QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
     return (info.permissions() & writeBits) == 0;

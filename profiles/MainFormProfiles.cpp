@@ -1,4 +1,16 @@
-#include "app/Main.h"
+#include <QComboBox>
 
-void TMainForm::FormShow() {}
-void TMainForm::cmbProfileChange() {}
+#include "app/Main.h"
+#include "profiles/OutputSettings.h"
+#include "profiles/ProfileFile.h"
+
+void TMainForm::FormShow() {
+    if (shownOnce_) return;
+    shownOnce_ = true;
+    cmbProfileChange();
+}
+
+void TMainForm::cmbProfileChange() {
+    // A missing file loads nothing.
+    opSettingForm->LoadProfile(ProfileFilePath(cmbProfile->currentText()));
+}

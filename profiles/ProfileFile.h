@@ -2,9 +2,35 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+
+class TIniFile;
+
+// The row groups of a profile, by the value of a row's Sort key.
+enum class TRowGroup { Video = 1, Audio = 2, Advanced = 3 };
 
 // AppDir + "Profiles/" + name + ".apf", joined as plain text.
 QString ProfileFilePath(const QString& name);
 
 // The items of a comma list in which every item is followed by a comma.
 QStringList SplitCommaList(const QString& list);
+
+// Every operation on a profile first tests that its file is there.
+bool ProfileExists(const QString& file);
+
+// Visits the rows listed under [Main] in the order of the list. A row
+// without a section of its own or without a proper Sort is unsound and
+// skipped, so that it is neither shown, nor sent, nor written.
+void WalkProfileRows(const TIniFile& profile,
+                     const std::function<void(const QString& row, TRowGroup group)>& visit);
+
+// The keys of [Main] and of a row's section, with their defaults.
+namespace ProfileKeys {
+QString Type(const TIniFile& profile);
+bool ReadOnly(const TIniFile& profile, const QString& row);
+bool List(const TIniFile& profile, const QString& row);
+QString Caption(const TIniFile& profile, const QString& row);
+QString Value(const TIniFile& profile, const QString& row);
+qint32 Index(const TIniFile& profile, const QString& row);
+QString Cmd(const TIniFile& profile, const QString& row);
+}  // namespace ProfileKeys
