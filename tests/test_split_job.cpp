@@ -147,6 +147,7 @@ TEST_F(SplitJob, ProgressBeyondTheSectionShowsAHundred) {
 
 TEST_F(SplitJob, OverwriteNoSkipsTheSectionInEqualMode) {
     writeFile("out/src_Clip2.mp4", "keep me");
+    SettingForm->chkOverwrite->setChecked(false);
     MainForm->rdbEqual->setChecked(true);
     MainForm->edtSectionQty->setText("3");
     MessageBoxSeam::QueueAnswer(TMessageAnswer::No);
@@ -166,6 +167,7 @@ TEST_F(SplitJob, OverwriteNoSkipsTheSectionInEqualMode) {
 
 TEST_F(SplitJob, OverwriteNoEndsTheJobInSingleMode) {
     writeFile("out/src_Clip1.mp4", "keep me");
+    SettingForm->chkOverwrite->setChecked(false);
     MessageBoxSeam::QueueAnswer(TMessageAnswer::No);
     runJob();
     EXPECT_EQ(shownCaptions(), QStringList{"Overwrite"});
