@@ -21,6 +21,32 @@ QString AsFile(const QString& path) {
     return "file:" + path;
 }
 
+// -t alone ends a section by counting frames from its first one, so
+// sections that meet between two frames share or lose a frame at the seam.
+// A trim on the section's own clock gives every frame to exactly one
+// section. The trim joins the profile's own filter for the stream, if any;
+// streams that are copied or left out cannot take a filter.
+void TrimStream(QStringList& options, double length, bool video) {
+    const QStringList filterNames =
+        video ? QStringList{"-vf", "-filter:v"} : QStringList{"-af", "-filter:a"};
+    const QStringList codecNames = video
+                                       ? QStringList{"-c", "-codec", "-c:v", "-vcodec", "-codec:v"}
+                                       : QStringList{"-c", "-codec", "-c:a", "-acodec", "-codec:a"};
+    int filterAt = -1;
+    for (int i = 0; i < options.size(); ++i) {
+        const QString& item = options[i];
+        if (item == (video ? "-vn" : "-an")) return;
+        if (codecNames.contains(item) && i + 1 < options.size() && options[i + 1] == "copy") return;
+        if (filterNames.contains(item) && i + 1 < options.size()) filterAt = i + 1;
+    }
+    const QString trim = QStringLiteral("%1trim=end=%2,%3setpts=PTS-STARTPTS")
+                             .arg(video ? "" : "a", FfmpegSeconds(length), video ? "" : "a");
+    if (filterAt >= 0)
+        options[filterAt] = trim + ',' + options[filterAt];
+    else
+        options << (video ? "-vf" : "-af") << trim;
+}
+
 }  // namespace
 
 bool ParseSection(const QStringList& arguments, Section* section, QString* reason) {
@@ -66,6 +92,9 @@ QStringList FfmpegArguments(const Section& section, int progressFd) {
                              AsFile(section.source),
                              "-t",
                              FfmpegSeconds(section.length)};
-    arguments << section.options << AsFile(section.output);
+    QStringList options = section.options;
+    TrimStream(options, section.length, true);
+    TrimStream(options, section.length, false);
+    arguments << options << AsFile(section.output);
     return arguments;
 }

@@ -269,3 +269,27 @@ TEST_F(EncoderTest, FfmpegDiesWithAKilledEncoder) {
 }
 
 }  // namespace
+
+// The section's own trim must join a profile's filters and stay away from
+// copied or dropped streams, which cannot take one.
+TEST_F(EncoderTest, SectionTrimLivesWithProfileFiltersAndStreamCopy) {
+    const QString source = MakeClip(6);
+    const QStringList optionSets[] = {{"-vf", "hflip", "-af", "volume=1.5"},
+                                      {"-c", "copy"},
+                                      {"-c:v", "copy", "-af", "volume=2"},
+                                      {"-an"},
+                                      {"-vn", "-c:a", "aac"}};
+    int n = 0;
+    for (const QStringList& options : optionSets) {
+        const QString output = out(QStringLiteral("trim%1.mkv").arg(n++));
+        const EncoderRun run = RunEncoder(QStringList{"-y", "-i", source, "-ss", "1", "-t", "2"} +
+                                          options + QStringList{output});
+        EXPECT_EQ(run.exitCode, 0) << options.join(' ').toStdString() << "\n"
+                                   << run.lines.join('\n').toStdString();
+        // A copied video stream starts at the key frame at or before the start.
+        const double duration = ProbeDuration(output);
+        EXPECT_GE(duration, 1.9) << options.join(' ').toStdString();
+        if (!options.contains("copy"))
+            EXPECT_NEAR(duration, 2.0, 0.1) << options.join(' ').toStdString();
+    }
+}

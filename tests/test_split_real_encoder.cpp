@@ -83,7 +83,7 @@ TEST_F(RealEncoder, SingleAndEqualSectionsNamesAndDurations) {
 // The sections' command lines tile the range exactly (see SplitUnits); the
 // encoder still keeps one frame too many at some seams (252 frames against
 // 250), so this waits for its cut to follow -ss and -t frame by frame.
-TEST_F(RealEncoder, DISABLED_EqualSectionsHoldEveryFrameOnce) {
+TEST_F(RealEncoder, EqualSectionsHoldEveryFrameOnce) {
     const QString clip = MakeClip(30);
     split(clip, "00:00:10", "00:00:20", 1);
     const int singleFrames = CountFrames(output("clip_30_Clip1.mp4"));
