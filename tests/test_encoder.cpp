@@ -289,7 +289,8 @@ TEST_F(EncoderTest, SectionTrimLivesWithProfileFiltersAndStreamCopy) {
         // A copied video stream starts at the key frame at or before the start.
         const double duration = ProbeDuration(output);
         EXPECT_GE(duration, 1.9) << options.join(' ').toStdString();
-        if (!options.contains("copy"))
+        if (!options.contains("copy")) {
             EXPECT_NEAR(duration, 2.0, 0.1) << options.join(' ').toStdString();
+        }
     }
 }
