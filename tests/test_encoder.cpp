@@ -151,10 +151,12 @@ TEST_F(EncoderTest, ProgressUsesTheLocaleSeparator) {
     EXPECT_NEAR(ProbeDuration(output), 3.5, 0.05);
     ASSERT_FALSE(run.progress.isEmpty()) << run.lines.join('\n').toStdString();
     EXPECT_NEAR(run.progress.last(), 3.5, 0.1);
-    for (const QString& line : run.lines)
-        if (line.contains("time"))
+    for (const QString& line : run.lines) {
+        if (line.contains("time")) {
             EXPECT_TRUE(QRegularExpression(R"(^time=\d+,\d\d $)").match(line).hasMatch())
                 << line.toStdString();
+        }
+    }
 }
 
 TEST_F(EncoderTest, FailuresEndNonZeroWithAReadableLastLine) {
