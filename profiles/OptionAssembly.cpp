@@ -1,5 +1,6 @@
 #include "profiles/OptionAssembly.h"
 
+#include "app/FileHelpers.h"
 #include "platform/IniFile.h"
 #include "profiles/OutputSettings.h"
 #include "profiles/ProfileFile.h"
@@ -25,7 +26,7 @@ QString RowValue(const TIniFile& profile, const QString& row, TRowGroup group) {
 }  // namespace
 
 void BuildEncoderOptions(const QString& profileFile, QString& options) {
-    if (!ProfileExists(profileFile)) return;
+    if (!SourceExists(profileFile)) return;
     const TIniFile profile(profileFile);
     WalkProfileRows(profile, [&](const QString& row, TRowGroup group) {
         const QString cmd = ProfileKeys::Cmd(profile, row);

@@ -5,6 +5,7 @@
 #include <QSaveFile>
 #include <QVBoxLayout>
 
+#include "app/FileHelpers.h"
 #include "app/Main.h"
 #include "platform/IniFile.h"
 #include "platform/ValueListEditor.h"
@@ -91,7 +92,7 @@ void TopSettingForm::SetShownValue(TRowGroup group, const QString& rowName, cons
 }
 
 void TopSettingForm::LoadProfile(const QString& file) {
-    if (!ProfileExists(file)) return;
+    if (!SourceExists(file)) return;
     for (TValueListEditor* grid : {vleVideo, vleAudio, vleAdvanced}) grid->ClearRows();
     const TIniFile profile(file);
     OutputExtension = "." + ProfileKeys::Type(profile);
@@ -133,7 +134,7 @@ void TopSettingForm::SaveProfile(const QString& file) {
 }
 
 void TopSettingForm::SaveProfileAs(const QString& source, const QString& target) {
-    if (!ProfileExists(source)) return;
+    if (!SourceExists(source)) return;
     CopyReplacing(source, target);
     SaveProfile(target);
 }

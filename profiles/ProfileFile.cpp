@@ -1,6 +1,5 @@
 #include "profiles/ProfileFile.h"
 
-#include <QFileInfo>
 
 #include "app/AppGlobals.h"
 #include "platform/IniFile.h"
@@ -14,10 +13,6 @@ QStringList SplitCommaList(const QString& list) {
     // Whatever follows the last comma is no item.
     items.removeLast();
     return items;
-}
-
-bool ProfileExists(const QString& file) {
-    return QFileInfo(file).isFile();
 }
 
 void WalkProfileRows(const TIniFile& profile,

@@ -15,9 +15,6 @@ QString ProfileFilePath(const QString& name);
 // The items of a comma list in which every item is followed by a comma.
 QStringList SplitCommaList(const QString& list);
 
-// Every operation on a profile first tests that its file is there.
-bool ProfileExists(const QString& file);
-
 // Visits the rows listed under [Main] in the order of the list. A row
 // without a section of its own or without a proper Sort is unsound and
 // skipped, so that it is neither shown, nor sent, nor written.

@@ -73,7 +73,7 @@ bool Validate(TMainForm& form, qint32 durationMs, TJob* job) {
         (!TryParseInt32(form.edtSectionQty->text(), &job->count) || job->count < 1))
         return Refuse(form, "Please specify a valid section quantity.", "Invalid Section",
                       form.edtSectionQty);
-    if (!QFileInfo(ProfileFilePath(form.cmbProfile->currentText())).isFile())
+    if (!SourceExists(ProfileFilePath(form.cmbProfile->currentText())))
         return Refuse(form, "Please select a valid output profile.", "Invalid Output Path",
                       form.cmbProfile);
     if (!DirectoryExists(form.edtOutputDir->text()))

@@ -3,6 +3,7 @@
 #include <QComboBox>
 
 #include "app/AppGlobals.h"
+#include "app/FileHelpers.h"
 #include "app/Main.h"
 #include "profiles/ProfileFile.h"
 #include "test_profile_fixture.h"
@@ -38,7 +39,7 @@ TEST_F(ProfileCatalogue, NamesAreFileNamesWithoutTheLastExtension) {
         names.append(MainForm->cmbProfile->itemText(i));
     EXPECT_EQ(names, QStringList({"a.b", "b", "clips"}));
     EXPECT_EQ(ProfileFilePath("a.b"), appDir() + "Profiles/a.b.apf");
-    EXPECT_TRUE(ProfileExists(ProfileFilePath("a.b")));
+    EXPECT_TRUE(SourceExists(ProfileFilePath("a.b")));
     // Joined as plain text: the name's own dot stays.
     EXPECT_EQ(ProfileFilePath("Settings of the source file."),
               AppDir + "Profiles/Settings of the source file..apf");

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QRegularExpression>
 
+#include "app/FileHelpers.h"
 #include "app/Main.h"
 #include "platform/IniFile.h"
 #include "profiles/OptionAssembly.h"
@@ -50,7 +51,7 @@ TEST_P(ShippedProfiles, Encodes) {
     installShippedData();
     createWindows();
     const QString path = ProfileFilePath(GetParam().name);
-    ASSERT_TRUE(ProfileExists(path));
+    ASSERT_TRUE(SourceExists(path));
     opSettingForm->LoadProfile(path);
     QString options;
     BuildEncoderOptions(path, options);
