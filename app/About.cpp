@@ -6,16 +6,8 @@
 
 TAboutForm* AboutForm = nullptr;
 
-TAboutForm::TAboutForm()
-    : QWidget(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                           Qt::MSWindowsFixedSizeDialogHint) {
-    AboutForm = this;
-    setWindowTitle(QStringLiteral("About"));
-    setFixedSize(330, 180);
+TAboutForm::TAboutForm() {
+    SetUpDialogWindow(this, QStringLiteral("About"), QSize(330, 180));
     auto* name = new QLabel(ProgramName + " V" + AppVersion, this);
     name->setGeometry(20, 30, 290, 20);
-}
-
-TAboutForm::~TAboutForm() {
-    if (AboutForm == this) AboutForm = nullptr;
 }

@@ -2,12 +2,17 @@
 
 #include <QWidget>
 
+#include "platform/widgets/FormSetup.h"
+
+class TAboutForm;
+extern TAboutForm* AboutForm;
+
 // The about box: the program's name and version.
 class TAboutForm final : public QWidget {
     Q_OBJECT
 public:
     TAboutForm();
-    ~TAboutForm() override;
-};
 
-extern TAboutForm* AboutForm;
+private:
+    TGlobalInstance<TAboutForm> instance_{AboutForm, this};
+};

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <algorithm>
 
-#include "platform/PlatformError.h"
+#include "platform/logic/PlatformError.h"
 
 QStringList ListFilesWithExtension(const QString& folder, const QString& extension) {
     // Dot files are listed: a profile may be named ".apf" (an empty name).

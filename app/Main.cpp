@@ -21,10 +21,10 @@
 #include <QUrl>
 
 #include "app/Placeholders.h"
-#include "platform/DSTrackBar.h"
-#include "platform/ErrorBox.h"
-#include "platform/FilterGraph.h"
-#include "platform/VideoWindow.h"
+#include "platform/media/FilterGraph.h"
+#include "platform/media/VideoWindow.h"
+#include "platform/seams/ErrorBox.h"
+#include "platform/widgets/DSTrackBar.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -68,7 +68,8 @@ QFrame* MakePanel(QWidget* parent, int x, int y, int width, int height) {
 // layout's captions fit.
 QFont WindowFont() {
     const QStringList families = QFontDatabase::families();
-    if (families.contains(QStringLiteral("MS Sans Serif"))) return QFont(QStringLiteral("MS Sans Serif"), 8);
+    if (families.contains(QStringLiteral("MS Sans Serif")))
+        return QFont(QStringLiteral("MS Sans Serif"), 8);
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     for (const char* narrow : {"Arial", "Liberation Sans"})
         if (families.contains(QLatin1String(narrow))) font.setFamily(QLatin1String(narrow));

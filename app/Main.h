@@ -7,8 +7,8 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "platform/FileDialogs.h"
-#include "platform/Image.h"
+#include "platform/seams/FileDialogs.h"
+#include "platform/widgets/Image.h"
 
 class QComboBox;
 class QGroupBox;

@@ -3,7 +3,7 @@
 #include <QPixmap>
 #include <QStringList>
 
-#include "platform/Image.h"
+#include "platform/widgets/Image.h"
 
 // Plain pictures that stand in for the artwork: a framed tile with a caption.
 QPixmap PlaceholderPicture(QSize size, const QString& caption, bool dimmed = false);

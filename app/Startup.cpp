@@ -7,9 +7,9 @@
 #include "app/AppGlobals.h"
 #include "app/FileHelpers.h"
 #include "app/Main.h"
-#include "platform/AppEnvironment.h"
-#include "platform/ErrorBox.h"
-#include "platform/IniFile.h"
+#include "platform/logic/IniFile.h"
+#include "platform/seams/ErrorBox.h"
+#include "platform/system/AppEnvironment.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <QRegularExpression>
 
-#include "platform/Numbers.h"
+#include "platform/logic/Numbers.h"
 
 namespace {
 

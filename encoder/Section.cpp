@@ -2,7 +2,7 @@
 
 #include <QLocale>
 
-#include "platform/Numbers.h"
+#include "platform/logic/Numbers.h"
 
 namespace {
 

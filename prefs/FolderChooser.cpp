@@ -1,11 +1,13 @@
 #include "prefs/FolderChooser.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
 
-#include "platform/FileDialogs.h"
+#include "app/FileHelpers.h"
+#include "platform/seams/FileDialogs.h"
 
 namespace {
 
@@ -41,4 +43,10 @@ TFolderChoice BrowseForFolder(QWidget* owner, const QString& title) {
     }
     if (!folder) return {};
     return {true, *folder};
+}
+
+void BrowseOutputFolderInto(QWidget* owner, QLineEdit* field) {
+    const TFolderChoice choice =
+        BrowseForFolder(owner, QStringLiteral("Select the output directory."));
+    if (choice.chosen) field->setText(WithTrailingBackslash(choice.folder));
 }

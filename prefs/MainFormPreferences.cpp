@@ -1,6 +1,5 @@
 #include <QLineEdit>
 
-#include "app/FileHelpers.h"
 #include "app/Main.h"
 #include "prefs/FolderChooser.h"
 #include "prefs/Preferences.h"
@@ -11,9 +10,7 @@ void TMainForm::FormClose() {
 }
 
 void TMainForm::bbtnBrowseClick() {
-    const TFolderChoice choice =
-        BrowseForFolder(this, QStringLiteral("Select the output directory."));
-    if (choice.chosen) edtOutputDir->setText(WithTrailingBackslash(choice.folder));
+    BrowseOutputFolderInto(this, edtOutputDir);
 }
 
 void TMainForm::tbtnSettingsClick() {

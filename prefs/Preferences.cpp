@@ -6,7 +6,7 @@
 
 #include "app/AppGlobals.h"
 #include "app/Main.h"
-#include "platform/IniFile.h"
+#include "platform/logic/IniFile.h"
 #include "prefs/Settings.h"
 
 namespace {

@@ -8,9 +8,8 @@
 #include <QStyle>
 #include <iterator>
 
-#include "app/FileHelpers.h"
 #include "app/Main.h"
-#include "platform/ErrorBox.h"
+#include "platform/seams/ErrorBox.h"
 #include "prefs/FolderChooser.h"
 #include "prefs/Preferences.h"
 
@@ -38,22 +37,12 @@ QPushButton* MakeButton(QWidget* parent, const QString& caption, int x, int y, i
 
 }  // namespace
 
-TSettingForm::TSettingForm()
-    : QWidget(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                           Qt::MSWindowsFixedSizeDialogHint) {
-    SettingForm = this;
-    setWindowTitle(QStringLiteral("Settings"));
-    setFixedSize(351, 332);
-    // Only the main window's close ends the program.
-    setAttribute(Qt::WA_QuitOnClose, false);
+TSettingForm::TSettingForm() {
+    SetUpDialogWindow(this, QStringLiteral("Settings"), QSize(351, 332));
     if (MainForm) setFont(MainForm->font());
     CreateControls();
     ConnectHandlers();
     FormCreate();
-}
-
-TSettingForm::~TSettingForm() {
-    if (SettingForm == this) SettingForm = nullptr;
 }
 
 void TSettingForm::CreateControls() {
@@ -134,7 +123,5 @@ void TSettingForm::btnDefaultClick() {
 }
 
 void TSettingForm::bbtnBrowseClick() {
-    const TFolderChoice choice =
-        BrowseForFolder(this, QStringLiteral("Select the output directory."));
-    if (choice.chosen) edtOutputDir->setText(WithTrailingBackslash(choice.folder));
+    BrowseOutputFolderInto(this, edtOutputDir);
 }

@@ -2,9 +2,14 @@
 
 #include <QWidget>
 
+#include "platform/widgets/FormSetup.h"
+
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
+
+class TSettingForm;
+extern TSettingForm* SettingForm;
 
 // The settings dialog. Its check boxes and folder field are the program's
 // current preferences, read by other parts whether it is shown or not.
@@ -12,7 +17,6 @@ class TSettingForm final : public QWidget {
     Q_OBJECT
 public:
     TSettingForm();
-    ~TSettingForm() override;
 
     QCheckBox* chkPreview;
     QCheckBox* chkOverwrite;
@@ -41,6 +45,5 @@ protected:
 private:
     void CreateControls();
     void ConnectHandlers();
+    TGlobalInstance<TSettingForm> instance_{SettingForm, this};
 };
-
-extern TSettingForm* SettingForm;

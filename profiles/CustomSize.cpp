@@ -2,14 +2,6 @@
 
 TSizeForm* SizeForm = nullptr;
 
-TSizeForm::TSizeForm()
-    : QWidget(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                           Qt::MSWindowsFixedSizeDialogHint) {
-    SizeForm = this;
-    setWindowTitle(QStringLiteral("Custom Size"));
-    setFixedSize(234, 130);
-}
-
-TSizeForm::~TSizeForm() {
-    if (SizeForm == this) SizeForm = nullptr;
+TSizeForm::TSizeForm() {
+    SetUpDialogWindow(this, QStringLiteral("Custom Size"), QSize(234, 130));
 }

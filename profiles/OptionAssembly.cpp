@@ -1,7 +1,7 @@
 #include "profiles/OptionAssembly.h"
 
 #include "app/FileHelpers.h"
-#include "platform/IniFile.h"
+#include "platform/logic/IniFile.h"
 #include "profiles/OutputSettings.h"
 #include "profiles/ProfileFile.h"
 

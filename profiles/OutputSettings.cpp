@@ -7,8 +7,8 @@
 
 #include "app/FileHelpers.h"
 #include "app/Main.h"
-#include "platform/IniFile.h"
-#include "platform/ValueListEditor.h"
+#include "platform/logic/IniFile.h"
+#include "platform/widgets/ValueListEditor.h"
 
 QString OutputExtension;
 TopSettingForm* opSettingForm = nullptr;
@@ -33,16 +33,10 @@ void CopyReplacing(const QString& source, const QString& target) {
 
 }  // namespace
 
-TopSettingForm::TopSettingForm()
-    : QWidget(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
-    opSettingForm = this;
-    setWindowTitle(QStringLiteral("Output Settings"));
+TopSettingForm::TopSettingForm() {
+    SetUpDialogWindow(this, QStringLiteral("Output Settings"), QSize());
     CreateControls();
     FormCreate();
-}
-
-TopSettingForm::~TopSettingForm() {
-    if (opSettingForm == this) opSettingForm = nullptr;
 }
 
 void TopSettingForm::CreateControls() {

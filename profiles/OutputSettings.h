@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "platform/widgets/FormSetup.h"
 #include "profiles/ProfileFile.h"
 
 class QComboBox;
@@ -11,13 +12,15 @@ class TValueListEditor;
 // The extension of output files, with its dot, from the profile loaded last.
 extern QString OutputExtension;
 
+class TopSettingForm;
+extern TopSettingForm* opSettingForm;
+
 // The profile editor. Its three grids hold the current profile: one row per
 // profile row, the row name as key and the value the user sees.
 class TopSettingForm final : public QWidget {
     Q_OBJECT
 public:
     TopSettingForm();
-    ~TopSettingForm() override;
 
     QComboBox* cmbProfile;
     TValueListEditor* vleVideo;
@@ -39,6 +42,5 @@ public:
 
 private:
     void CreateControls();
+    TGlobalInstance<TopSettingForm> instance_{opSettingForm, this};
 };
-
-extern TopSettingForm* opSettingForm;

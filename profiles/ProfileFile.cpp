@@ -1,8 +1,7 @@
 #include "profiles/ProfileFile.h"
 
-
 #include "app/AppGlobals.h"
-#include "platform/IniFile.h"
+#include "platform/logic/IniFile.h"
 
 QString ProfileFilePath(const QString& name) {
     return AppDir + "Profiles/" + name + ".apf";

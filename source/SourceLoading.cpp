@@ -4,11 +4,11 @@
 #include "app/AppGlobals.h"
 #include "app/FileHelpers.h"
 #include "app/Main.h"
-#include "platform/DSTrackBar.h"
-#include "platform/FilterGraph.h"
-#include "platform/IniFile.h"
-#include "platform/Numbers.h"
-#include "platform/VideoWindow.h"
+#include "platform/logic/IniFile.h"
+#include "platform/logic/Numbers.h"
+#include "platform/media/FilterGraph.h"
+#include "platform/media/VideoWindow.h"
+#include "platform/widgets/DSTrackBar.h"
 #include "source/TimeCode.h"
 
 void TMainForm::LoadSource(const QString& path) {

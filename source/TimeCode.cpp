@@ -3,7 +3,7 @@
 #include <QtGlobal>
 #include <cmath>
 
-#include "platform/Numbers.h"
+#include "platform/logic/Numbers.h"
 
 namespace {
 

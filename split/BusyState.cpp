@@ -4,11 +4,11 @@
 #include <QToolButton>
 
 #include "app/Main.h"
-#include "platform/DSTrackBar.h"
-#include "platform/FilterGraph.h"
-#include "platform/MessageBox.h"
-#include "platform/Numbers.h"
-#include "platform/Process.h"
+#include "platform/logic/Numbers.h"
+#include "platform/media/FilterGraph.h"
+#include "platform/seams/MessageBox.h"
+#include "platform/system/Process.h"
+#include "platform/widgets/DSTrackBar.h"
 #include "source/TimeCode.h"
 
 namespace {

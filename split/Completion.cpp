@@ -5,8 +5,8 @@
 #include <QPushButton>
 
 #include "app/Main.h"
-#include "platform/MessageBox.h"
-#include "platform/Shell.h"
+#include "platform/seams/MessageBox.h"
+#include "platform/seams/Shell.h"
 #include "prefs/Settings.h"
 #include "split/Countdown.h"
 

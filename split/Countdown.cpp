@@ -9,17 +9,13 @@
 #include <QTimer>
 
 #include "app/Main.h"
-#include "platform/ErrorBox.h"
+#include "platform/seams/ErrorBox.h"
 #include "split/ShutDown.h"
 
 TCountDownForm* CountDownForm = nullptr;
 
-TCountDownForm::TCountDownForm()
-    : QWidget(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                           Qt::MSWindowsFixedSizeDialogHint) {
-    CountDownForm = this;
-    setWindowTitle(QStringLiteral("Countdown"));
-    setFixedSize(376, 106);
+TCountDownForm::TCountDownForm() {
+    SetUpDialogWindow(this, QStringLiteral("Countdown"), QSize(376, 106));
     Image1 = new QLabel(this);
     Image1->setGeometry(24, 16, 32, 32);
     Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
@@ -35,10 +31,6 @@ TCountDownForm::TCountDownForm()
     connect(tmrCountdown, &QTimer::timeout, this, Guarded([this] { tmrCountdownTimer(); }));
     connect(btnDoNow, &QPushButton::clicked, this, Guarded([this] { btnDoNowClick(); }));
     connect(btnCancel, &QPushButton::clicked, this, Guarded([this] { btnCancelClick(); }));
-}
-
-TCountDownForm::~TCountDownForm() {
-    if (CountDownForm == this) CountDownForm = nullptr;
 }
 
 void TCountDownForm::showEvent(QShowEvent* event) {

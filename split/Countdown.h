@@ -2,16 +2,20 @@
 
 #include <QWidget>
 
+#include "platform/widgets/FormSetup.h"
+
 class QLabel;
 class QPushButton;
 class QTimer;
+
+class TCountDownForm;
+extern TCountDownForm* CountDownForm;
 
 // The countdown before the program exits or powers the computer off.
 class TCountDownForm final : public QWidget {
     Q_OBJECT
 public:
     TCountDownForm();
-    ~TCountDownForm() override;
 
     qint32 SecondsLeft = 10;
     QString MessagePrefix;
@@ -32,6 +36,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-};
 
-extern TCountDownForm* CountDownForm;
+private:
+    TGlobalInstance<TCountDownForm> instance_{CountDownForm, this};
+};

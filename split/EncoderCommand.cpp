@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/CommandLine.h"
-#include "platform/Numbers.h"
+#include "platform/logic/CommandLine.h"
+#include "platform/logic/Numbers.h"
 
 namespace {
 

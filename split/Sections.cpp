@@ -1,6 +1,6 @@
 #include "split/Sections.h"
 
-#include "platform/Numbers.h"
+#include "platform/logic/Numbers.h"
 #include "split/EncoderCommand.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "split/ShutDown.h"
 
-#include "platform/Shell.h"
+#include "platform/seams/Shell.h"
 
 void EnableShutdownPrivilege() {}
 

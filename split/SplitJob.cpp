@@ -16,11 +16,11 @@
 #include "app/AppGlobals.h"
 #include "app/FileHelpers.h"
 #include "app/Main.h"
-#include "platform/CommandLine.h"
-#include "platform/FilterGraph.h"
-#include "platform/MessageBox.h"
-#include "platform/Numbers.h"
-#include "platform/Process.h"
+#include "platform/logic/CommandLine.h"
+#include "platform/logic/Numbers.h"
+#include "platform/media/FilterGraph.h"
+#include "platform/seams/MessageBox.h"
+#include "platform/system/Process.h"
 #include "prefs/Settings.h"
 #include "profiles/OptionAssembly.h"
 #include "profiles/OutputSettings.h"
@@ -163,9 +163,11 @@ TSectionEnd RunSection(TMainForm& form, const TSection& section, const QString& 
 }  // namespace
 
 bool InsideStartCircle(QPoint position, QSize imageSize) {
+    // The drawn circle's radius is about 48.5 px; its square, rounded down.
+    constexpr int HotRadiusSquared = 2352;
     const int dx = position.x() - imageSize.width() / 2;
     const int dy = position.y() - imageSize.height() / 2;
-    return dx * dx + dy * dy <= 2352;
+    return dx * dx + dy * dy <= HotRadiusSquared;
 }
 
 void TMainForm::imgStartClick() {

@@ -6,7 +6,7 @@
 #include <csignal>
 
 #include "app/Main.h"
-#include "platform/MessageBox.h"
+#include "platform/seams/MessageBox.h"
 #include "support/FakeEncoder.h"
 
 namespace {

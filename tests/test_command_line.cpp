@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "platform/CommandLine.h"
+#include "platform/logic/CommandLine.h"
 
 TEST(CommandLine, SplitsTheEncoderLine) {
     const QString line = R"( -y -i "C:\Clips\trip.mov" -ss 12.0 -t 7.5 "D:\Out\trip_Clip1.mp4")";

@@ -6,8 +6,8 @@
 #include <QTimer>
 
 #include "app/Main.h"
-#include "platform/MessageBox.h"
-#include "platform/Shell.h"
+#include "platform/seams/MessageBox.h"
+#include "platform/seams/Shell.h"
 #include "prefs/Settings.h"
 #include "split/Countdown.h"
 #include "support/FakeEncoder.h"

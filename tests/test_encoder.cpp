@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include "platform/Numbers.h"
+#include "platform/logic/Numbers.h"
 #include "support/Media.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "app/FileHelpers.h"
 #include "app/Main.h"
-#include "platform/PlatformError.h"
+#include "platform/logic/PlatformError.h"
 
 TEST(FileHelpers, NameOperations) {
     const std::pair<const char*, const char*> strip[] = {

@@ -3,8 +3,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "platform/IniFile.h"
-#include "platform/PlatformError.h"
+#include "platform/logic/IniFile.h"
+#include "platform/logic/PlatformError.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "platform/DSTrackBar.h"
-#include "platform/FilterGraph.h"
-#include "platform/MessageBox.h"
-#include "platform/VideoWindow.h"
+#include "platform/media/FilterGraph.h"
+#include "platform/media/VideoWindow.h"
+#include "platform/seams/MessageBox.h"
+#include "platform/widgets/DSTrackBar.h"
 #include "support/Media.h"
 
 namespace {

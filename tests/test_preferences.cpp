@@ -2,8 +2,8 @@
 #include <QLineEdit>
 
 #include "app/Main.h"
-#include "platform/MessageBox.h"
-#include "platform/PlatformError.h"
+#include "platform/logic/PlatformError.h"
+#include "platform/seams/MessageBox.h"
 #include "prefs/Preferences.h"
 #include "test_preferences_fixture.h"
 

@@ -1,6 +1,6 @@
 #include "test_profile_fixture.h"
 
-#include "platform/ValueListEditor.h"
+#include "platform/widgets/ValueListEditor.h"
 
 QStringList DescribeRows(const TValueListEditor* grid) {
     QStringList rows;

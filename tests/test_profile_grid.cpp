@@ -5,7 +5,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "platform/ValueListEditor.h"
+#include "platform/widgets/ValueListEditor.h"
 
 // The grid as the user meets it: typing into text rows, picking in choice
 // rows, nothing in fixed rows.

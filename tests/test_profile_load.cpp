@@ -4,7 +4,7 @@
 #include <QSignalSpy>
 
 #include "app/Main.h"
-#include "platform/ValueListEditor.h"
+#include "platform/widgets/ValueListEditor.h"
 #include "test_profile_fixture.h"
 
 using CurrentProfile = ProfileFixture;

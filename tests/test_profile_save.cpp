@@ -2,8 +2,8 @@
 
 #include <QFile>
 
-#include "platform/PlatformError.h"
-#include "platform/ValueListEditor.h"
+#include "platform/logic/PlatformError.h"
+#include "platform/widgets/ValueListEditor.h"
 #include "test_profile_fixture.h"
 
 namespace {

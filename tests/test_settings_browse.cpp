@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "app/Main.h"
-#include "platform/FileDialogs.h"
+#include "platform/seams/FileDialogs.h"
 #include "split/Countdown.h"
 #include "test_preferences_fixture.h"
 

@@ -5,7 +5,7 @@
 #include <QToolButton>
 
 #include "app/Main.h"
-#include "platform/MessageBox.h"
+#include "platform/seams/MessageBox.h"
 #include "test_preferences_fixture.h"
 
 using SettingsDialog = PreferencesFixture;

@@ -6,7 +6,7 @@
 
 #include "app/FileHelpers.h"
 #include "app/Main.h"
-#include "platform/IniFile.h"
+#include "platform/logic/IniFile.h"
 #include "profiles/OptionAssembly.h"
 #include "support/Media.h"
 #include "test_profile_fixture.h"

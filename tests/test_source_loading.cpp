@@ -5,10 +5,10 @@
 #include <QTest>
 
 #include "app/Main.h"
-#include "platform/DSTrackBar.h"
-#include "platform/FilterGraph.h"
-#include "platform/MessageBox.h"
-#include "platform/VideoWindow.h"
+#include "platform/media/FilterGraph.h"
+#include "platform/media/VideoWindow.h"
+#include "platform/seams/MessageBox.h"
+#include "platform/widgets/DSTrackBar.h"
 #include "source/TimeCode.h"
 #include "support/AppFixture.h"
 #include "support/Media.h"

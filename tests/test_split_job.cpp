@@ -7,7 +7,7 @@
 #include <QRadioButton>
 
 #include "app/Main.h"
-#include "platform/MessageBox.h"
+#include "platform/seams/MessageBox.h"
 #include "prefs/Settings.h"
 #include "support/FakeEncoder.h"
 
@@ -83,7 +83,9 @@ TEST_F(SplitJob, ValidationTable) {
         EXPECT_EQ(box.caption, c.caption);
         EXPECT_EQ(box.owner, MainForm);
         EXPECT_EQ(box.kind, TMessageKind::Information);
-        if (c.focus) EXPECT_EQ(f.focusWidget(), c.focus) << c.text;
+        if (c.focus) {
+            EXPECT_EQ(f.focusWidget(), c.focus) << c.text;
+        }
         EXPECT_TRUE(f.panProgress->isHidden());
         EXPECT_EQ(f.JobState, 0);
     }

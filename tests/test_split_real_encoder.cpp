@@ -7,7 +7,7 @@
 #include <QTimer>
 
 #include "app/Main.h"
-#include "platform/MessageBox.h"
+#include "platform/seams/MessageBox.h"
 #include "profiles/OutputSettings.h"
 #include "split/SplitJob.h"
 #include "support/AppFixture.h"

@@ -8,7 +8,7 @@
 #include "app/About.h"
 #include "app/AppGlobals.h"
 #include "app/Main.h"
-#include "platform/MessageBox.h"
+#include "platform/seams/MessageBox.h"
 #include "prefs/Settings.h"
 #include "profiles/CustomSize.h"
 #include "profiles/OutputSettings.h"

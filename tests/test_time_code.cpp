@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/Numbers.h"
+#include "platform/logic/Numbers.h"
 #include "source/TimeCode.h"
 
 TEST(TimeCode, SecondsToTimeCodeTruncatesAndPads) {

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools
           libmpv-dev libavformat-dev libavutil-dev ffmpeg libgtest-dev googletest
           xvfb xauth xdotool imagemagick locales-all libgl-dev fonts-dejavu-core
-          fonts-liberation)
+          fonts-liberation clang ccache)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -20,5 +20,11 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 fi
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build
+# VANTREL_CMAKE_FLAGS adds cache settings (CI: warnings as errors);
+# VANTREL_BUILD_DIR and CXX choose another tree and compiler.
+build="${VANTREL_BUILD_DIR:-build}"
+read -r -a extra <<<"${VANTREL_CMAKE_FLAGS:-}"
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "${extra[@]}" >/dev/null
+cmake --build "$build"

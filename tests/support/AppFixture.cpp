@@ -6,10 +6,10 @@
 #include <QFileInfo>
 
 #include "app/Windows.h"
-#include "platform/AppEnvironment.h"
-#include "platform/FileDialogs.h"
-#include "platform/MessageBox.h"
-#include "platform/Shell.h"
+#include "platform/seams/FileDialogs.h"
+#include "platform/seams/MessageBox.h"
+#include "platform/seams/Shell.h"
+#include "platform/system/AppEnvironment.h"
 
 void AppFixture::SetUp() {
     ASSERT_TRUE(dir_.isValid());
@@ -23,7 +23,9 @@ void AppFixture::TearDown() {
     AppEnvironmentSeam::Reset();
 }
 
-QString AppFixture::appDir() const { return dir_.path() + '/'; }
+QString AppFixture::appDir() const {
+    return dir_.path() + '/';
+}
 
 void AppFixture::writeFile(const QString& relativePath, const QByteArray& contents) const {
     const QString path = appDir() + relativePath;

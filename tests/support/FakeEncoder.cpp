@@ -6,7 +6,7 @@
 #include <QLineEdit>
 
 #include "app/Main.h"
-#include "platform/MessageBox.h"
+#include "platform/seams/MessageBox.h"
 #include "profiles/OutputSettings.h"
 #include "split/SplitJob.h"
 

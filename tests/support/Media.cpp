@@ -5,7 +5,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "platform/Numbers.h"
+#include "platform/logic/Numbers.h"
 
 namespace {
 
@@ -19,7 +19,8 @@ const QString& MediaFolder() {
 
 int RunProgram(const QString& program, const QStringList& arguments, QString* output) {
     QProcess process;
-    process.setProcessChannelMode(output ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
+    process.setProcessChannelMode(output ? QProcess::SeparateChannels
+                                         : QProcess::ForwardedErrorChannel);
     process.start(program, arguments);
     if (!process.waitForStarted(10000)) return -1;
     process.closeWriteChannel();
@@ -42,8 +43,9 @@ QString MakeClip(double seconds, const QString& extension) {
 
 double ProbeDuration(const QString& file) {
     QString out;
-    if (RunProgram("ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of",
-                               "default=noprint_wrappers=1:nokey=1", file},
+    if (RunProgram("ffprobe",
+                   {"-v", "error", "-show_entries", "format=duration", "-of",
+                    "default=noprint_wrappers=1:nokey=1", file},
                    &out) != 0)
         return -1;
     double value = -1;

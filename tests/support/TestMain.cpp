@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <clocale>
 
-#include "platform/FileDialogs.h"
-#include "platform/MessageBox.h"
-#include "platform/Shell.h"
+#include "platform/seams/FileDialogs.h"
+#include "platform/seams/MessageBox.h"
+#include "platform/seams/Shell.h"
 
 int main(int argc, char** argv) {
     // gtest's discovery runs this binary without ctest's environment.

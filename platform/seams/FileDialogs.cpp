@@ -1,4 +1,4 @@
-#include "platform/FileDialogs.h"
+#include "platform/seams/FileDialogs.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,4 +1,4 @@
-#include "platform/VideoWindow.h"
+#include "platform/media/VideoWindow.h"
 
 #include <mpv/client.h>
 #include <mpv/render.h>

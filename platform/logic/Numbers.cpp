@@ -1,4 +1,4 @@
-#include "platform/Numbers.h"
+#include "platform/logic/Numbers.h"
 
 #include <QLocale>
 #include <charconv>

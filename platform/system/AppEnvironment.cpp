@@ -1,4 +1,4 @@
-#include "platform/AppEnvironment.h"
+#include "platform/system/AppEnvironment.h"
 
 #include <QCoreApplication>
 #include <QStringList>

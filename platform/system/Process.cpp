@@ -1,4 +1,4 @@
-#include "platform/Process.h"
+#include "platform/system/Process.h"
 
 #include <fcntl.h>
 #include <poll.h>

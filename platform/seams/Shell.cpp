@@ -1,4 +1,4 @@
-#include "platform/Shell.h"
+#include "platform/seams/Shell.h"
 
 #include <QDBusConnection>
 #include <QDBusInterface>

@@ -1,10 +1,10 @@
-#include "platform/MessageBox.h"
+#include "platform/seams/MessageBox.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
-#include "platform/AppEnvironment.h"
-#include "platform/ErrorBox.h"
+#include "platform/seams/ErrorBox.h"
+#include "platform/system/AppEnvironment.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/FilterGraph.h"
+#include "platform/media/FilterGraph.h"
 
 #include <mpv/client.h>
 
@@ -12,8 +12,8 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
-#include "platform/ErrorBox.h"
-#include "platform/VideoWindow.h"
+#include "platform/media/VideoWindow.h"
+#include "platform/seams/ErrorBox.h"
 
 namespace {
 

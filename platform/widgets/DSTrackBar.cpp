@@ -1,11 +1,11 @@
-#include "platform/DSTrackBar.h"
+#include "platform/widgets/DSTrackBar.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
 
-#include "platform/ErrorBox.h"
-#include "platform/FilterGraph.h"
+#include "platform/media/FilterGraph.h"
+#include "platform/seams/ErrorBox.h"
 
 TDSTrackBar::TDSTrackBar(QWidget* parent) : QWidget(parent), timer_(new QTimer(this)) {
     timer_->setInterval(TimerInterval());

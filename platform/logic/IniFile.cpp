@@ -1,4 +1,4 @@
-#include "platform/IniFile.h"
+#include "platform/logic/IniFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -6,8 +6,8 @@
 #include <QStringList>
 #include <optional>
 
-#include "platform/Numbers.h"
-#include "platform/PlatformError.h"
+#include "platform/logic/Numbers.h"
+#include "platform/logic/PlatformError.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/ValueListEditor.h"
+#include "platform/widgets/ValueListEditor.h"
 
 #include <QComboBox>
 #include <QHeaderView>
