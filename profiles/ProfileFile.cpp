@@ -17,6 +17,7 @@ QStringList SplitCommaList(const QString& list) {
 void WalkProfileRows(const TIniFile& profile,
                      const std::function<void(const QString& row, TRowGroup group)>& visit) {
     const qint32 count = profile.ReadInteger("Main", "Para", 0);
+    if (count > MaxProfileRows) return;
     for (qint32 i = 0; i < count; ++i) {
         const QString row = profile.ReadString("Main", QString::number(i), QString());
         if (!profile.SectionExists(row)) continue;

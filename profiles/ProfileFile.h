@@ -15,9 +15,14 @@ QString ProfileFilePath(const QString& name);
 // The items of a comma list in which every item is followed by a comma.
 QStringList SplitCommaList(const QString& list);
 
+// More rows than any real profile holds: a larger Para is unsound (a hand
+// edit or a hostile file), and walking it could take hours.
+constexpr qint32 MaxProfileRows = 1000;
+
 // Visits the rows listed under [Main] in the order of the list. A row
 // without a section of its own or without a proper Sort is unsound and
-// skipped, so that it is neither shown, nor sent, nor written.
+// skipped, so that it is neither shown, nor sent, nor written; a profile
+// listing more than MaxProfileRows rows has all of them skipped.
 void WalkProfileRows(const TIniFile& profile,
                      const std::function<void(const QString& row, TRowGroup group)>& visit);
 

@@ -1,7 +1,6 @@
 #include "source/TimeCode.h"
 
 #include <QtGlobal>
-#include <cmath>
 
 #include "platform/logic/Numbers.h"
 
@@ -15,7 +14,7 @@ QString Field(qint64 value) {
 }  // namespace
 
 QString SecondsToTimeCode(double seconds) {
-    const qint64 t = static_cast<qint64>(std::trunc(seconds));
+    const qint64 t = TruncateToInt64(seconds);
     const qint64 hours = t / 3600;
     const qint64 minutes = (t - hours * 3600) / 60;
     const qint64 secs = t - hours * 3600 - minutes * 60;

@@ -22,7 +22,7 @@ void StartCountdown(TMainForm& form, int action, const QString& caption, const Q
 
 }  // namespace
 
-void RunCompletionActions(TMainForm& form) {
+void RunCompletionActions(TMainForm& form, const QString& details) {
     if (SettingForm->chkTurnoff->isChecked()) {
         StartCountdown(form, 1, QStringLiteral("Turn off Now"),
                        QStringLiteral("The computer will be turned off within"));
@@ -34,7 +34,7 @@ void RunCompletionActions(TMainForm& form) {
         return;
     }
     ShowMessageBox(&form, QStringLiteral("Splitting is completed successfully."),
-                   QStringLiteral("Completed"), TMessageKind::Information);
+                   QStringLiteral("Completed"), TMessageKind::Information, details);
     if (SettingForm->chkOpenDir->isChecked()) ShellOpen(form.edtOutputDir->text());
     form.LeaveBusyState();
 }

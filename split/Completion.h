@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QString>
+
 class TMainForm;
 
 // After the last section: the power-off or exit countdown, or the success
-// message with the output folder opened on request.
-void RunCompletionActions(TMainForm& form);
+// message, with details (the clips made), and the output folder opened on
+// request.
+void RunCompletionActions(TMainForm& form, const QString& details);

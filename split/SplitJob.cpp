@@ -1,9 +1,12 @@
 #include "split/SplitJob.h"
 
+#include <unistd.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,9 +19,9 @@
 #include "app/AppGlobals.h"
 #include "app/FileHelpers.h"
 #include "app/Main.h"
-#include "platform/logic/CommandLine.h"
 #include "platform/logic/Numbers.h"
 #include "platform/media/FilterGraph.h"
+#include "platform/media/MediaFacts.h"
 #include "platform/seams/MessageBox.h"
 #include "platform/system/Process.h"
 #include "prefs/Settings.h"
@@ -26,8 +29,11 @@
 #include "profiles/OutputSettings.h"
 #include "profiles/ProfileFile.h"
 #include "source/TimeCode.h"
+#include "split/ClipCheck.h"
 #include "split/Completion.h"
+#include "split/EncoderArguments.h"
 #include "split/EncoderCommand.h"
+#include "split/EncoderOutput.h"
 #include "split/Progress.h"
 #include "split/Sections.h"
 
@@ -44,7 +50,23 @@ struct TJob {
     double end = 0;
     int count = 1;
     QString folder;
+    QString extension;
 };
+
+QString ClipName(const QString& sourceName, int index, const QString& extension) {
+    return StripExtension(sourceName) + "_Clip" + QString::number(index) + extension;
+}
+
+int FileNameBytes(const QString& name) {
+    return int(QFile::encodeName(name).size());
+}
+
+// The longest file name the output folder's file system takes.
+int FileNameLimit(const QString& folder) {
+    constexpr int UsualLimit = 255;
+    const long limit = pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    return limit > 0 ? int(std::min<long>(limit, 4096)) : UsualLimit;
+}
 
 bool Refuse(TMainForm& form, const QString& text, const QString& caption, QWidget* focus) {
     ShowMessageBox(&form, text, caption, TMessageKind::Information);
@@ -80,6 +102,19 @@ bool Validate(TMainForm& form, qint32 durationMs, TJob* job) {
         return Refuse(form, "Please specify a valid output path.", "Invalid Output Path",
                       form.edtOutputDir);
     job->folder = WithTrailingBackslash(form.edtOutputDir->text());
+    // The lossless cut copies the streams, so it keeps the source's container.
+    job->extension = form.cmbProfile->currentText() == LosslessProfileName
+                         ? ExtractFileExt(job->source)
+                         : OutputExtension;
+    const QString longestName = ClipName(ExtractFileName(job->source), job->count, job->extension);
+    if (const int limit = FileNameLimit(job->folder); FileNameBytes(longestName) > limit)
+        return Refuse(form,
+                      QStringLiteral("The name of the source file is too long: its clips would be "
+                                     "named like %1, more than the %2 bytes a file name may hold "
+                                     "here. Please rename the source file.")
+                          .arg(longestName)
+                          .arg(limit),
+                      "Invalid File", form.edtSource);
     return true;
 }
 
@@ -104,14 +139,13 @@ void ReinstallMessage(TMainForm& form) {
 }
 
 // One encoder run, from the pipe to the reaped process.
-TSectionEnd RunSection(TMainForm& form, const TSection& section, const QString& output, int index,
-                       int count) {
+TSectionEnd RunSection(TMainForm& form, const TSection& section, const QStringList& arguments,
+                       const QString& output, int index, int count, TEncoderOutput& said) {
     if (!CreateAnonymousPipe(&form.PipeReadEnd, &form.PipeWriteEnd)) {
         ReinstallMessage(form);
         return TSectionEnd::Stopped;
     }
-    form.EncoderProcess =
-        StartProcess(EncoderPath, SplitCommandLine(form.CommandLine), form.PipeWriteEnd);
+    form.EncoderProcess = StartProcess(EncoderPath, arguments, form.PipeWriteEnd);
     CloseHandle(form.PipeWriteEnd);
     if (form.EncoderProcess == 0) {
         CloseHandle(form.PipeReadEnd);
@@ -119,7 +153,6 @@ TSectionEnd RunSection(TMainForm& form, const TSection& section, const QString& 
         return TSectionEnd::Stopped;
     }
     double lastTime = 0;
-    TLastLine lastLine;
     int status = 0;
     for (;;) {
         QCoreApplication::processEvents();
@@ -142,7 +175,7 @@ TSectionEnd RunSection(TMainForm& form, const TSection& section, const QString& 
         const QByteArray bytes(form.ReadBuffer.constData(),
                                int(qstrnlen(form.ReadBuffer.constData(), form.ReadBuffer.size())));
         const QString chunk = QString::fromLocal8Bit(bytes);
-        lastLine.Feed(chunk);
+        said.Feed(chunk);
         double value = 0;
         if (TryParseLocaleFloat(ProgressTimeText(chunk), &value) && value > lastTime && value < 1e9)
             lastTime = value;
@@ -151,10 +184,12 @@ TSectionEnd RunSection(TMainForm& form, const TSection& section, const QString& 
     form.EncoderProcess = 0;
     form.pgbCurrent->setValue(0);
     form.TerminateEncoder();
+    said.Finish();
     if (!ExitedCleanly(status)) {
-        StopWithMessage(
-            form, "The encoder could not make " + ExtractFileName(output) + ".\n" + lastLine.Text(),
-            "Splitting Failed");
+        StopWithMessage(form,
+                        "The encoder could not make " + ExtractFileName(output) + ".\n" +
+                            EncoderFailureReason(said, status),
+                        "Splitting Failed");
         return TSectionEnd::Stopped;
     }
     return TSectionEnd::Done;
@@ -187,15 +222,12 @@ void RunSplitJobWithDuration(TMainForm& form, const QString& options, qint32 dur
     form.EnterBusyState();
     form.JobState = 1;
     const bool equal = form.rdbEqual->isChecked();
-    // The lossless cut copies the streams, so it keeps the source's container.
-    const QString extension = form.cmbProfile->currentText() == LosslessProfileName
-                                  ? ExtractFileExt(job.source)
-                                  : OutputExtension;
     const QString sourceName = ExtractFileName(job.source);
+    const TMediaFacts sourceFacts = ReadMediaFacts(job.source);
+    QList<TClipMade> clips;
     const QVector<TSection> sections = PlanSections(job.start, job.end, job.count);
     for (int i = 1; i <= sections.size(); ++i) {
-        const QString output =
-            job.folder + StripExtension(sourceName) + "_Clip" + QString::number(i) + extension;
+        const QString output = job.folder + ClipName(sourceName, i, job.extension);
         if (QFileInfo::exists(output) && !SettingForm->chkOverwrite->isChecked() &&
             ShowMessageBox(&form, "The output file is existent. Overwrite it?", "Overwrite",
                            TMessageKind::Question) == TMessageAnswer::No) {
@@ -208,9 +240,29 @@ void RunSplitJobWithDuration(TMainForm& form, const QString& options, qint32 dur
         const TSection& section = sections[i - 1];
         form.CommandLine =
             EncoderCommandLine(job.source, section.Start, section.Length, options, output);
-        if (RunSection(form, section, output, i, sections.size()) == TSectionEnd::Stopped) return;
+        const QStringList arguments =
+            EncoderArguments(job.source, section.Start, section.Length, options, output);
+        TEncoderOutput said;
+        if (RunSection(form, section, arguments, output, i, sections.size(), said) ==
+            TSectionEnd::Stopped)
+            return;
+        TClipRequest request;
+        request.index = i;
+        TryParseLocaleFloat(section.Start, &request.start);
+        request.length = section.LengthSeconds;
+        request.sourceEnd = durationMs / 1000.0;
+        ExpectStreams(OptionArguments(options), sourceFacts, &request);
+        const TMediaFacts clip = ReadMediaFacts(output);
+        if (const QString problem = ClipProblem(request, clip, said.Messages());
+            !problem.isEmpty()) {
+            StopWithMessage(form, ExtractFileName(output) + " is not a complete clip.\n" + problem,
+                            "Splitting Failed");
+            return;
+        }
+        clips.append(
+            {ExtractFileName(output), clip.seconds, QFileInfo(output).size(), said.Notes()});
     }
     form.tmrPreview->stop();
     form.tmrProcess->stop();
-    RunCompletionActions(form);
+    RunCompletionActions(form, MadeClipsDetails(clips));
 }

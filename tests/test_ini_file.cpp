@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
+#include <thread>
 
 #include "platform/logic/IniFile.h"
 #include "platform/logic/PlatformError.h"
@@ -47,6 +52,22 @@ const QByteArray kTricky =
     "Plain=second occurrence\r\n"
     "[other]\r\n"
     "plain=elsewhere\r\n";
+
+// Runs action on a thread of its own that lacks the capabilities that let
+// root read any file, so that a file without read bits is unreadable there
+// as it is for every other user. Capabilities belong to the thread.
+void WithoutReadOverride(const std::function<void()>& action) {
+    std::thread thread([&] {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[2] = {};
+        syscall(SYS_capget, &header, data);
+        for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+            data[cap / 32].effective &= ~(1u << (cap % 32));
+        syscall(SYS_capset, &header, data);
+        action();
+    });
+    thread.join();
+}
 
 }  // namespace
 
@@ -111,8 +132,57 @@ TEST_F(IniFileTest, WritingCreatesAMissingFileAndKeepsCrLf) {
     EXPECT_EQ(read(), "[Main]\nKey=v\n");
 
     write("[Main]\r\nKey=v\r\n");
-    fresh.WriteString("Main", "Other", "w");
+    TIniFile crlf(path());
+    crlf.WriteString("Main", "Other", "w");
     EXPECT_EQ(read(), "[Main]\r\nKey=v\r\nOther=w\r\n");
+}
+
+TEST_F(IniFileTest, ReadsTheFileOnceForItsOperation) {
+    write("[Main]\nKey=before\n");
+    TIniFile ini(path());
+    write("[Main]\nKey=after\n[Late]\n");
+    EXPECT_EQ(ini.ReadString("Main", "Key", ""), "before");
+    EXPECT_FALSE(ini.SectionExists("Late"));
+    // Its own writes are part of the operation.
+    ini.WriteString("Main", "Added", "1");
+    EXPECT_EQ(ini.ReadString("Main", "Added", ""), "1");
+    EXPECT_EQ(TIniFile(path()).ReadString("Main", "Key", ""), "before");
+}
+
+TEST_F(IniFileTest, LineBreaksInAValueCannotAddLines) {
+    const char* hostile[] = {"/clips\n[Default]\nAuto Turn Off=1", "/clips\r\nAuto Exit=1",
+                             "/clips\rAuto Exit=1", "\n"};
+    for (const char* value : hostile) {
+        write("[Main]\nOutput Dir=/old/\n");
+        TIniFile(path()).WriteString("Main", "Output Dir", value);
+        QString expected = value;
+        expected.replace('\r', ' ').replace('\n', ' ');
+        EXPECT_EQ(read(), "[Main]\nOutput Dir=" + expected.toUtf8() + "\n") << value;
+        const TIniFile ini(path());
+        EXPECT_FALSE(ini.SectionExists("Default")) << value;
+        EXPECT_EQ(ini.ReadString("Main", "Auto Exit", "absent"), "absent") << value;
+    }
+}
+
+TEST_F(IniFileTest, UnreadableFileIsNotWipedByAWrite) {
+    const QByteArray contents = "[Main]\nA=1\nB=2\n[Default]\nC=3\n";
+    write(contents);
+    QFile::setPermissions(path(), QFileDevice::WriteOwner);
+    QString message;
+    QString readBack;
+    WithoutReadOverride([&] {
+        TIniFile ini(path());
+        readBack = ini.ReadString("Main", "A", "default");
+        try {
+            ini.WriteString("Main", "A", "9");
+        } catch (const EPlatformError& error) {
+            message = error.message();
+        }
+    });
+    EXPECT_EQ(readBack, "default");
+    EXPECT_EQ(message, "Unable to write to " + path());
+    QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(read(), contents);
 }
 
 TEST_F(IniFileTest, ReadOnlyFileRaisesUnableToWrite) {

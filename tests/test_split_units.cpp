@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+
+#include "split/EncoderArguments.h"
 #include "split/EncoderCommand.h"
+#include "split/EncoderOutput.h"
 #include "split/Progress.h"
 #include "split/Sections.h"
 #include "split/SplitJob.h"
@@ -55,13 +59,39 @@ TEST(SplitUnits, ProgressTextFollowsTheFirstTime) {
     for (const auto& [chunk, text] : cases) EXPECT_EQ(ProgressTimeText(chunk), text) << chunk;
 }
 
-TEST(SplitUnits, LastNonEmptyLineAcrossChunks) {
-    TLastLine line;
-    line.Feed("frame=1\rframe=2\nError op");
-    line.Feed("ening output\n\n  \n");
-    EXPECT_EQ(line.Text(), "Error opening output");
-    line.Feed("tail without break");
-    EXPECT_EQ(line.Text(), "tail without break");
+TEST(SplitUnits, EncoderOutputSortsLinesAcrossChunks) {
+    TEncoderOutput output;
+    output.Feed("frame=1\rframe=2 time=1.00 \nError op");
+    output.Feed("ening output\n\n  \nnote=Cut on a ");
+    output.Feed("key frame\ntime=2.62 \ntail without break");
+    EXPECT_EQ(output.Messages(), (QStringList{"frame=1", "Error opening output"}));
+    output.Finish();
+    EXPECT_EQ(output.Messages(),
+              (QStringList{"frame=1", "Error opening output", "tail without break"}));
+    EXPECT_EQ(output.Notes(), QStringList{"Cut on a key frame"});
+}
+
+// The reason is never a progress line, and a killed encoder is said to be.
+TEST(SplitUnits, FailureReasonIsTheLastLineThatIsNotProgress) {
+    TEncoderOutput output;
+    output.Feed("Error opening output file\ntime=2.62 \n");
+    output.Finish();
+    EXPECT_EQ(EncoderFailureReason(output, 3 << 8), "Error opening output file");
+    EXPECT_EQ(EncoderFailureReason(output, SIGKILL), "The encoder was killed (signal 9, Killed).");
+    TEncoderOutput silent;
+    silent.Feed("time=2.62 ");
+    silent.Finish();
+    EXPECT_EQ(EncoderFailureReason(silent, 3 << 8),
+              "The encoder ended with code 3 and gave no reason.");
+}
+
+TEST(SplitUnits, ArgumentsKeepSourceAndOutputWhole) {
+    const QString source = "/clips/a \"quoted\" name -i.mov";
+    const QString output = "/out/x\" -y \"/etc/y_Clip1.mp4";
+    const QStringList arguments =
+        EncoderArguments(source, "12.0", "7.5", " -metadata title=\"a b\"  -vf \"x\" -an ", output);
+    EXPECT_EQ(arguments, (QStringList{"-y", "-i", source, "-ss", "12.0", "-t", "7.5", "-metadata",
+                                      "title=\"a", "b\"", "-vf", "\"x\"", "-an", output}));
 }
 
 TEST(SplitUnits, StartCircle) {

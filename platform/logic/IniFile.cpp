@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringList>
 #include <optional>
 
 #include "platform/logic/Numbers.h"
@@ -13,19 +12,8 @@ namespace {
 
 constexpr int kMaxValueLength = 2047;
 
-QStringList ReadLines(const QString& path, QString* lineEnd = nullptr) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    const QString text = QString::fromUtf8(file.readAll());
-    // A rewrite keeps the file's own line ends.
-    if (lineEnd)
-        *lineEnd =
-            text.contains(QLatin1String("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
-    QStringList lines = text.split('\n');
-    for (QString& line : lines)
-        if (line.endsWith('\r')) line.chop(1);
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    return lines;
+QString Fold(const QString& name) {
+    return name.toCaseFolded();
 }
 
 // The name of the section a line opens, if it opens one.
@@ -46,38 +34,20 @@ std::optional<QString> KeyOf(const QString& line) {
     return line.left(eq).trimmed();
 }
 
-bool SameName(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-std::optional<QString> FindValue(const QStringList& lines, const QString& section,
-                                 const QString& key) {
-    bool inSection = false;
-    for (const QString& line : lines) {
-        if (const auto name = SectionOf(line)) {
-            inSection = SameName(*name, section);
-            continue;
-        }
-        if (!inSection) continue;
-        const auto lineKey = KeyOf(line);
-        if (!lineKey || !SameName(*lineKey, key)) continue;
-        QString value = line.mid(line.indexOf('=') + 1).trimmed();
-        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-            value.back() == value.front())
-            value = value.mid(1, value.size() - 2);
-        return value.left(kMaxValueLength);
-    }
-    return std::nullopt;
+QString ValueOf(const QString& line) {
+    QString value = line.mid(line.indexOf('=') + 1).trimmed();
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front())
+        value = value.mid(1, value.size() - 2);
+    return value.left(kMaxValueLength);
 }
 
 bool IsReadOnlyFile(const QString& path) {
     // Read-only means no write bit for anyone, as a read-only attribute
-    // would; this also holds for a user who could override the bits, so
-    // WriteUser (the current user's access, always set for root) is left out.
+    // would; WriteUser is left out: it reports what the current user may do,
+    // and root may always write.
     const QFileInfo info(path);
     if (!info.exists()) return false;
-    // WriteUser is left out: it reports what the current user may do, and
-    // root may always write.
     const auto writeBits =
         QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
     return (info.permissions() & writeBits) == 0;
@@ -85,15 +55,60 @@ bool IsReadOnlyFile(const QString& path) {
 
 }  // namespace
 
-TIniFile::TIniFile(QString path) : path_(std::move(path)) {}
+TIniFile::TIniFile(QString path) : path_(std::move(path)), lineEnd_(QStringLiteral("\n")) {
+    QFile file(path_);
+    if (!file.open(QIODevice::ReadOnly)) {
+        // A file that is there but cannot be read must not be taken for an
+        // empty one: the next write would wipe it.
+        unreadable_ = QFileInfo::exists(path_);
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        unreadable_ = true;
+        return;
+    }
+    const QString text = QString::fromUtf8(bytes);
+    // A rewrite keeps the file's own line ends.
+    if (text.contains(QLatin1String("\r\n"))) lineEnd_ = QStringLiteral("\r\n");
+    lines_ = text.split('\n');
+    for (QString& line : lines_)
+        if (line.endsWith('\r')) line.chop(1);
+    if (!lines_.isEmpty() && lines_.last().isEmpty()) lines_.removeLast();
+    Index();
+}
+
+void TIniFile::Index() {
+    values_.clear();
+    QHash<QString, QString>* section = nullptr;
+    for (const QString& line : lines_) {
+        if (const auto name = SectionOf(line)) {
+            section = &values_[Fold(*name)];
+            continue;
+        }
+        if (!section) continue;
+        if (const auto key = KeyOf(line)) {
+            const QString folded = Fold(*key);
+            if (!section->contains(folded)) section->insert(folded, ValueOf(line));
+        }
+    }
+}
+
+const QString* TIniFile::Find(const QString& section, const QString& key) const {
+    const auto keys = values_.constFind(Fold(section));
+    if (keys == values_.constEnd()) return nullptr;
+    const auto value = keys->constFind(Fold(key));
+    return value == keys->constEnd() ? nullptr : &*value;
+}
 
 QString TIniFile::ReadString(const QString& section, const QString& key,
                              const QString& fallback) const {
-    return FindValue(ReadLines(path_), section, key).value_or(fallback);
+    const QString* value = Find(section, key);
+    return value ? *value : fallback;
 }
 
 qint32 TIniFile::ReadInteger(const QString& section, const QString& key, qint32 fallback) const {
-    const auto value = FindValue(ReadLines(path_), section, key);
+    const QString* value = Find(section, key);
     return value ? ParseInt32Or(*value, fallback) : fallback;
 }
 
@@ -102,18 +117,19 @@ bool TIniFile::ReadBool(const QString& section, const QString& key, bool fallbac
 }
 
 bool TIniFile::SectionExists(const QString& section) const {
-    for (const QString& line : ReadLines(path_))
-        if (const auto name = SectionOf(line); name && SameName(*name, section)) return true;
-    return false;
+    return values_.contains(Fold(section));
 }
 
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
     const EPlatformError failure(QStringLiteral("Unable to write to %1").arg(path_));
-    if (IsReadOnlyFile(path_)) throw failure;
+    if (unreadable_ || IsReadOnlyFile(path_)) throw failure;
 
-    QString lineEnd = QStringLiteral("\n");
-    QStringList lines = ReadLines(path_, &lineEnd);
-    const QString entry = key + '=' + value;
+    QString safeValue = value;
+    safeValue.replace('\r', ' ').replace('\n', ' ');
+    const QString entry = key + '=' + safeValue;
+    QStringList lines = lines_;
+    const QString foldedSection = Fold(section);
+    const QString foldedKey = Fold(key);
     int sectionLine = -1;
     int lastInSection = -1;  // last non-blank line of the section
     bool inSection = false;
@@ -121,13 +137,13 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
     for (int i = 0; i < lines.size() && !written; ++i) {
         if (const auto name = SectionOf(lines[i])) {
             if (inSection) break;
-            inSection = SameName(*name, section);
+            inSection = Fold(*name) == foldedSection;
             if (inSection) sectionLine = lastInSection = i;
             continue;
         }
         if (!inSection) continue;
         if (!lines[i].trimmed().isEmpty()) lastInSection = i;
-        if (const auto lineKey = KeyOf(lines[i]); lineKey && SameName(*lineKey, key)) {
+        if (const auto lineKey = KeyOf(lines[i]); lineKey && Fold(*lineKey) == foldedKey) {
             lines[i] = entry;
             written = true;
         }
@@ -144,8 +160,10 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
 
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly)) throw failure;
-    const QByteArray bytes = (lines.join(lineEnd) + lineEnd).toUtf8();
+    const QByteArray bytes = (lines.join(lineEnd_) + lineEnd_).toUtf8();
     if (file.write(bytes) != bytes.size() || !file.commit()) throw failure;
+    lines_ = lines;
+    Index();
 }
 
 void TIniFile::WriteInteger(const QString& section, const QString& key, qint32 value) {

@@ -1,21 +1,25 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
-// An INI file read and written key by key, in the manner of the classic
-// profile-string functions: every call opens the file, does its one read or
-// write and closes it again, so nothing is cached. Opening the object does
-// not create the file.
+// An INI file in the manner of the classic profile-string functions, opened
+// for one operation: the object reads the file once when it is made and
+// answers every read from that; nothing outlives the object. Opening the
+// object does not create the file.
 //
 // Reading: section and key names match without regard to case; blanks
 // around a value are dropped, then one pair of enclosing quotes; at most
 // 2047 characters are read. An absent key gives the default, a present
-// empty one the empty text.
+// empty one the empty text. A file that cannot be read gives defaults.
 //
 // Writing replaces the key's value or adds the key (and its section),
-// keeps every other line as it was and creates a missing file. The new file
-// replaces the old one atomically. A write that cannot be done raises
-// EPlatformError "Unable to write to <path>".
+// keeps every other line as it was and creates a missing file. Each write
+// replaces the file atomically. A line break in a value becomes a blank, so
+// a value can never add lines of its own. A write that cannot be done
+// raises EPlatformError "Unable to write to <path>"; so does writing to a
+// file that exists but could not be read, which is left as it was.
 class TIniFile final {
 public:
     explicit TIniFile(QString path);
@@ -32,5 +36,13 @@ public:
     void WriteBool(const QString& section, const QString& key, bool value);
 
 private:
+    void Index();
+    const QString* Find(const QString& section, const QString& key) const;
+
     QString path_;
+    bool unreadable_ = false;
+    QString lineEnd_;
+    QStringList lines_;
+    // Folded section name -> folded key -> value; the first occurrence wins.
+    QHash<QString, QHash<QString, QString>> values_;
 };

@@ -1,6 +1,7 @@
 #include "platform/logic/Numbers.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -112,6 +113,13 @@ QChar LocaleDecimalSeparator() {
     return point.isEmpty() ? QChar('.') : point.at(0);
 }
 
+qint64 TruncateToInt64(double value) {
+    // The largest doubles on either side that still fit; NaN counts as 0.
+    constexpr double Highest = 9223372036854774784.0;  // 2^63 - 1024
+    if (std::isnan(value)) return 0;
+    return static_cast<qint64>(std::clamp(std::trunc(value), -Highest, Highest));
+}
+
 qint64 RoundHalfEven(double value) {
-    return static_cast<qint64>(std::nearbyint(value));
+    return TruncateToInt64(std::nearbyint(value));
 }

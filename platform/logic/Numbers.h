@@ -22,5 +22,8 @@ bool TryParseFloat(const QString& text, QChar decimalSeparator, double* value);
 // needs to stay "C").
 QChar LocaleDecimalSeparator();
 
-// Nearest integer, halves to even (banker's rounding).
+// Toward zero; values beyond 64 bits clamp to the nearest end, NaN gives 0.
+qint64 TruncateToInt64(double value);
+
+// Nearest integer, halves to even (banker's rounding); clamped the same way.
 qint64 RoundHalfEven(double value);

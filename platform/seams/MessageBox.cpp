@@ -21,9 +21,9 @@ SeamState& Seam() {
 }
 
 TMessageAnswer AnswerFromSeam(QWidget* owner, const QString& text, const QString& caption,
-                              TMessageKind kind) {
+                              TMessageKind kind, const QString& details) {
     SeamState& seam = Seam();
-    seam.shown.append({owner, text, caption, kind});
+    seam.shown.append({owner, text, caption, kind, details});
     if (!seam.actions.isEmpty()) seam.actions.takeFirst()();
     if (!seam.answers.isEmpty()) return seam.answers.takeFirst();
     return kind == TMessageKind::Question ? TMessageAnswer::No : TMessageAnswer::Ok;
@@ -32,22 +32,19 @@ TMessageAnswer AnswerFromSeam(QWidget* owner, const QString& text, const QString
 }  // namespace
 
 TMessageAnswer ShowMessageBox(QWidget* owner, const QString& text, const QString& caption,
-                              TMessageKind kind) {
-    if (Seam().installed) return AnswerFromSeam(owner, text, caption, kind);
-    switch (kind) {
-        case TMessageKind::Question:
-            return QMessageBox::question(owner, caption, text, QMessageBox::Yes | QMessageBox::No,
-                                         QMessageBox::Yes) == QMessageBox::Yes
-                       ? TMessageAnswer::Yes
-                       : TMessageAnswer::No;
-        case TMessageKind::Error:
-            QMessageBox::critical(owner, caption, text);
-            return TMessageAnswer::Ok;
-        case TMessageKind::Information:
-            break;
-    }
-    QMessageBox::information(owner, caption, text);
-    return TMessageAnswer::Ok;
+                              TMessageKind kind, const QString& details) {
+    if (Seam().installed) return AnswerFromSeam(owner, text, caption, kind, details);
+    const bool question = kind == TMessageKind::Question;
+    QMessageBox box(question                      ? QMessageBox::Question
+                    : kind == TMessageKind::Error ? QMessageBox::Critical
+                                                  : QMessageBox::Information,
+                    caption, text, question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
+                    owner);
+    if (question) box.setDefaultButton(QMessageBox::Yes);
+    box.setDetailedText(details);
+    const int pressed = box.exec();
+    if (!question) return TMessageAnswer::Ok;
+    return pressed == QMessageBox::Yes ? TMessageAnswer::Yes : TMessageAnswer::No;
 }
 
 void ShowPlainMessage(const QString& text) {

@@ -11,9 +11,10 @@ enum class TMessageAnswer { Ok, Yes, No };
 
 // A message box owned by owner: Information shows OK with the information
 // icon, Question shows Yes and No with the question icon, Error shows OK
-// with the error icon. Returns the button pressed.
+// with the error icon. Details, when given, are shown on request below the
+// text. Returns the button pressed.
 TMessageAnswer ShowMessageBox(QWidget* owner, const QString& text, const QString& caption,
-                              TMessageKind kind);
+                              TMessageKind kind, const QString& details = QString());
 
 // The plain message dialog: the application title as caption and OK.
 void ShowPlainMessage(const QString& text);
@@ -27,6 +28,7 @@ struct Shown {
     QString text;
     QString caption;
     TMessageKind kind;
+    QString details;
 };
 void Install();
 bool Installed();

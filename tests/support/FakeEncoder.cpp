@@ -32,8 +32,12 @@ void FakeEncoderFixture::installEncoder(const QString& body) {
         "echo \"$*\" >> '" +
         appDir() +
         "args.log'\n"
-        "out=\"${@: -1}\"; out=\"${out%\\\"}\"; out=\"${out#\\\"}\"\n"
-        ": > \"$out\"\n" +
+        "out=\"${@: -1}\"\n"
+        // A real clip of the asked length, cut short where the 60 s source
+        // ends, as the program checks it.
+        "len=$(awk \"BEGIN { e = $5 + $7; print (e > 60 ? 60 : e) - $5 }\")\n"
+        "ffmpeg -v error -nostdin -y -f lavfi -i \"testsrc=size=64x48:rate=25:duration=$len\" "
+        "-f lavfi -i \"sine=sample_rate=8000:duration=$len\" -shortest -c:v mpeg4 \"$out\"\n" +
         body + "\n";
     writeFile("wmaspi.dll", script.toUtf8());
     QFile::setPermissions(appDir() + "wmaspi.dll",
