@@ -23,23 +23,26 @@ double LongestFrame(const TClipRequest& request, const TMediaFacts& clip) {
     return frame > 0 ? frame : TypicalFrame;
 }
 
-QString EmptyClipProblem(const TClipRequest& request, double expected) {
+// A section that cannot hold a frame makes no clip, whatever the encoder
+// leaves behind.
+QString SectionProblem(const TClipRequest& request, double expected) {
     const QString clip = QStringLiteral("Clip %1 is empty").arg(request.index);
     if (expected <= 0)
-        return clip + QStringLiteral(
-                          ": its section starts at %1 s, after the end of the source at "
-                          "%2 s.")
+        return clip + QStringLiteral(": its section starts at %1 s, and the source ends at %2 s.")
                           .arg(Seconds(request.start), Seconds(request.sourceEnd));
     const double frame = request.sourceFrame > 0 ? request.sourceFrame : TypicalFrame;
     if (expected < frame) return clip + QStringLiteral(": its section is shorter than one frame.");
-    return clip + QStringLiteral(", %1 s were asked: the source ended early or could not be read.")
-                      .arg(Seconds(expected));
+    return QString();
 }
 
 QString StreamOrLengthProblem(const TClipRequest& request, const TMediaFacts& clip) {
     const double expected = ExpectedSeconds(request);
     if ((!clip.video && !clip.audio) || clip.seconds <= 0)
-        return EmptyClipProblem(request, expected);
+        return QStringLiteral(
+                   "Clip %1 is empty, %2 s were asked: the source ended early or could not be "
+                   "read.")
+            .arg(request.index)
+            .arg(Seconds(expected));
     if (request.video && !clip.video)
         return QStringLiteral("Clip %1 has no video, though the profile asks for it.")
             .arg(request.index);
@@ -79,6 +82,9 @@ QString ClipProblem(const TClipRequest& request, const TMediaFacts& clip,
     const QString reported = ffmpegErrors.isEmpty()
                                  ? QString()
                                  : QStringLiteral("ffmpeg reported: ") + ffmpegErrors.first();
+    if (const QString problem = SectionProblem(request, ExpectedSeconds(request));
+        !problem.isEmpty())
+        return problem;
     if (!clip.readable)
         return QStringLiteral("Clip %1 cannot be read: %2.").arg(request.index).arg(clip.problem) +
                (reported.isEmpty() ? QString() : '\n' + reported);

@@ -1,14 +1,18 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QProgressBar>
 #include <QRadioButton>
 
 #include "app/Main.h"
 #include "platform/seams/MessageBox.h"
 #include "prefs/Settings.h"
+#include "split/Countdown.h"
+#include "split/SplitJob.h"
 #include "support/FakeEncoder.h"
 
 namespace {
@@ -220,5 +224,123 @@ TEST_F(SplitJob, LosslessProfileKeepsTheSourceContainer) {
     runJob();
     EXPECT_EQ(loggedCommandLines().size(), 1);
     EXPECT_TRUE(QFile::exists(outputDir() + "src_Clip1.mov"));
+    EXPECT_EQ(shownCaptions(), QStringList{"Completed"});
+}
+
+TEST_F(SplitJob, CompletionDetailsListTheClipsAndTheirNotes) {
+    installEncoder("printf 'time=5.00 \\nnote=Cut on the nearest key frames\\ntime=10.00 \\n'");
+    MainForm->rdbEqual->setChecked(true);
+    MainForm->edtSectionQty->setText("2");
+    runJob();
+    ASSERT_EQ(shownCaptions(), QStringList{"Completed"});
+    const auto& box = MessageBoxSeam::ShownBoxes().first();
+    EXPECT_EQ(box.text, "Splitting is completed successfully.");
+    const QStringList lines = box.details.split('\n');
+    ASSERT_EQ(lines.size(), 7) << box.details.toStdString();
+    EXPECT_EQ(lines[0], "Clips made:");
+    for (int i = 1; i <= 2; ++i) {
+        const QString size = QLocale::system().formattedDataSize(
+            QFileInfo(outputDir() + QString("src_Clip%1.mp4").arg(i)).size(), 1,
+            QLocale::DataSizeTraditionalFormat);
+        EXPECT_EQ(lines[i], QString("src_Clip%1.mp4, 5.0 s, ").arg(i) + size);
+    }
+    EXPECT_EQ(lines.mid(3),
+              (QStringList{"", "Notes:", "src_Clip1.mp4: Cut on the nearest key frames",
+                           "src_Clip2.mp4: Cut on the nearest key frames"}));
+}
+
+// What the encoder leaves and what the job makes of it. Every failure is a
+// "Splitting Failed" box and no completion action runs, even with a
+// countdown asked for.
+struct TEncoderOutcome {
+    const char* name;
+    const char* body;  // the fake encoder's script after the clip is made
+    const char* text;  // the message's text; empty for a success
+};
+
+void PrintTo(const TEncoderOutcome& outcome, std::ostream* os) {
+    *os << outcome.name;
+}
+
+class SplitJobOutcome : public FakeEncoderFixture,
+                        public ::testing::WithParamInterface<TEncoderOutcome> {};
+
+TEST_P(SplitJobOutcome, FailsTheSectionInPlainWords) {
+    const TEncoderOutcome& outcome = GetParam();
+    installEncoder(outcome.body);
+    SettingForm->chkTurnoff->setChecked(true);
+    MainForm->rdbEqual->setChecked(true);
+    MainForm->edtSectionQty->setText("2");
+    runJob();
+    ASSERT_EQ(shownCaptions(), QStringList{"Splitting Failed"});
+    EXPECT_EQ(MessageBoxSeam::ShownBoxes().first().text.toStdString(), outcome.text);
+    EXPECT_EQ(loggedCommandLines().size(), 1) << "the job goes no further";
+    EXPECT_TRUE(CountDownForm->isHidden());
+    EXPECT_TRUE(MainForm->panProgress->isHidden());
+    EXPECT_EQ(MainForm->JobState, 0);
+}
+
+const TEncoderOutcome kEncoderOutcomes[] = {
+    {"ShortClip",
+     "ffmpeg -v error -y -f lavfi -i testsrc=size=64x48:rate=25:duration=2 -f lavfi -i "
+     "sine=sample_rate=8000:duration=2 -shortest -c:v mpeg4 \"$out\"",
+     "src_Clip1.mp4 is not a complete clip.\nClip 1 is 2.0 s long, 5.0 s were asked: the source "
+     "ended early or could not be read."},
+    {"EmptyFile", ": > \"$out\"",
+     "src_Clip1.mp4 is not a complete clip.\nClip 1 cannot be read: Invalid data found when "
+     "processing input."},
+    {"NoSound",
+     "ffmpeg -v error -y -f lavfi -i testsrc=size=64x48:rate=25:duration=5 -c:v mpeg4 \"$out\"",
+     "src_Clip1.mp4 is not a complete clip.\nClip 1 has no sound, though the source has it and "
+     "the profile asks for it."},
+    {"FfmpegErrorLine",
+     "echo 'Error while decoding stream #0:0: Invalid data found when processing input' >&2",
+     "src_Clip1.mp4 is not a complete clip.\nWhile clip 1 was made, ffmpeg reported: Error while "
+     "decoding stream #0:0: Invalid data found when processing input"},
+    {"ProgressAfterTheReason", "printf 'Error opening output file\\ntime=2.62 \\n'; exit 3",
+     "The encoder could not make src_Clip1.mp4.\nError opening output file"},
+    {"KilledEncoder", "printf 'time=2.62 \\n'; kill -9 $$",
+     "The encoder could not make src_Clip1.mp4.\nThe encoder was killed (signal 9, Killed)."},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, SplitJobOutcome, ::testing::ValuesIn(kEncoderOutcomes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Quotes and blanks in the options are the encoder's options, never a
+// change of the files it reads or writes.
+TEST_F(SplitJob, OptionsCannotMoveTheSourceOrTheOutput) {
+    installEncoder("printf '%s\\n' \"$@\" > '" + appDir() + "argv.txt'");
+    const QString options = R"( -metadata title="x -y "/tmp/evil.mp4 -i "/etc/passwd)";
+    RunSplitJobWithDuration(*MainForm, options, 60000);
+    QFile argv(appDir() + "argv.txt");
+    ASSERT_TRUE(argv.open(QIODevice::ReadOnly));
+    const QStringList arguments = QString::fromUtf8(argv.readAll()).split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(arguments, (QStringList{"-y", "-i", appDir() + "src.mov", "-ss", "10.0", "-t", "10",
+                                      "-metadata", "title=\"x", "-y", "\"/tmp/evil.mp4", "-i",
+                                      "\"/etc/passwd", outputDir() + "src_Clip1.mp4"}));
+    EXPECT_EQ(MainForm->CommandLine, " -y -i \"" + appDir() + "src.mov\" -ss 10.0 -t 10" + options +
+                                         " \"" + outputDir() + "src_Clip1.mp4\"");
+}
+
+TEST_F(SplitJob, SourceNameTooLongForItsClipsIsRefusedUpFront) {
+    // 245 bytes of name: "_Clip1.mp4" takes the clip's name past 255.
+    const QString name = QString(246, 'n') + ".mov";
+    writeFile(name, "not really a video");
+    MainForm->edtSource->setText(appDir() + name);
+    runJob();
+    ASSERT_EQ(shownCaptions(), QStringList{"Invalid File"});
+    EXPECT_EQ(MessageBoxSeam::ShownBoxes().first().text,
+              "The name of the source file is too long: its clips would be named like " +
+                  QString(246, 'n') +
+                  "_Clip1.mp4, more than the 255 bytes a file name may hold here. Please rename "
+                  "the source file.");
+    EXPECT_EQ(MainForm->focusWidget(), MainForm->edtSource);
+    EXPECT_TRUE(loggedCommandLines().isEmpty());
+    // One byte less fits.
+    MessageBoxSeam::Clear();
+    const QString fits = QString(245, 'n') + ".mov";
+    writeFile(fits, "not really a video");
+    MainForm->edtSource->setText(appDir() + fits);
+    runJob();
     EXPECT_EQ(shownCaptions(), QStringList{"Completed"});
 }

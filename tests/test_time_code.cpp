@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "platform/logic/Numbers.h"
 #include "source/TimeCode.h"
@@ -40,6 +41,33 @@ TEST(TimeCode, FractionUsesTheLocaleSeparator) {
 TEST(TimeCode, RoundTripDropsTheFraction) {
     for (double seconds : {0.0, 5.5, 59.999, 3723.0, 360000.4})
         EXPECT_EQ(TimeCodeToSeconds(SecondsToTimeCode(seconds)), std::trunc(seconds)) << seconds;
+}
+
+// Beyond 64 bits the result clamps to the nearest end; nothing is undefined.
+TEST(TimeCode, OutOfRangeSecondsClamp) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::pair<double, const char*> cases[] = {
+        {1e300, "2562047788015215:13:04"},   {9.3e18, "2562047788015215:13:04"},
+        {inf, "2562047788015215:13:04"},     {-1e300, "-2562047788015215:-13:-04"},
+        {-inf, "-2562047788015215:-13:-04"}, {std::nan(""), "00:00:00"},
+    };
+    for (const auto& [seconds, expected] : cases)
+        EXPECT_EQ(SecondsToTimeCode(seconds), expected) << seconds;
+    // The time code a fuzzer found: 32-bit wrap in the whole minutes, then a
+    // huge fraction.
+    const double huge = TimeCodeToSeconds("$7FFFFFFF:0x10:1e300");
+    EXPECT_EQ(huge, 1e300);
+    EXPECT_EQ(SecondsToTimeCode(huge), "2562047788015215:13:04");
+}
+
+TEST(Numbers, RoundHalfEvenClampsBeyond64Bits) {
+    const qint64 top = 9223372036854774784;
+    EXPECT_EQ(RoundHalfEven(1e300), top);
+    EXPECT_EQ(RoundHalfEven(-1e300), -top);
+    EXPECT_EQ(RoundHalfEven(std::numeric_limits<double>::infinity()), top);
+    EXPECT_EQ(RoundHalfEven(std::nan("")), 0);
+    EXPECT_EQ(TruncateToInt64(-5.5), -5);
+    EXPECT_EQ(TruncateToInt64(59.999), 59);
 }
 
 TEST(Numbers, RoundHalfEven) {
