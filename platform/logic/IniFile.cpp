@@ -79,26 +79,35 @@ TIniFile::TIniFile(QString path) : path_(std::move(path)), lineEnd_(QStringLiter
 }
 
 void TIniFile::Index() {
-    values_.clear();
-    QHash<QString, QString>* section = nullptr;
+    sectionAt_.clear();
+    sections_.clear();
+    int current = -1;
     for (const QString& line : lines_) {
         if (const auto name = SectionOf(line)) {
-            section = &values_[Fold(*name)];
+            const QString folded = Fold(*name);
+            current = sectionAt_.value(folded, -1);
+            if (current < 0) {
+                current = int(sections_.size());
+                sectionAt_.insert(folded, current);
+                sections_.emplace_back();
+            }
             continue;
         }
-        if (!section) continue;
+        if (current < 0) continue;
         if (const auto key = KeyOf(line)) {
+            QHash<QString, QString>& keys = sections_[current];
             const QString folded = Fold(*key);
-            if (!section->contains(folded)) section->insert(folded, ValueOf(line));
+            if (!keys.contains(folded)) keys.insert(folded, ValueOf(line));
         }
     }
 }
 
 const QString* TIniFile::Find(const QString& section, const QString& key) const {
-    const auto keys = values_.constFind(Fold(section));
-    if (keys == values_.constEnd()) return nullptr;
-    const auto value = keys->constFind(Fold(key));
-    return value == keys->constEnd() ? nullptr : &*value;
+    const int at = sectionAt_.value(Fold(section), -1);
+    if (at < 0) return nullptr;
+    const QHash<QString, QString>& keys = sections_[at];
+    const auto value = keys.constFind(Fold(key));
+    return value == keys.constEnd() ? nullptr : &*value;
 }
 
 QString TIniFile::ReadString(const QString& section, const QString& key,
@@ -117,7 +126,7 @@ bool TIniFile::ReadBool(const QString& section, const QString& key, bool fallbac
 }
 
 bool TIniFile::SectionExists(const QString& section) const {
-    return values_.contains(Fold(section));
+    return sectionAt_.contains(Fold(section));
 }
 
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value) {

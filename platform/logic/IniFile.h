@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 // An INI file in the manner of the classic profile-string functions, opened
 // for one operation: the object reads the file once when it is made and
@@ -43,6 +44,9 @@ private:
     bool unreadable_ = false;
     QString lineEnd_;
     QStringList lines_;
-    // Folded section name -> folded key -> value; the first occurrence wins.
-    QHash<QString, QHash<QString, QString>> values_;
+    // Folded section name -> its keys; folded key -> value. The first
+    // occurrence of a section or key wins, as a reader going down the file
+    // finds it.
+    QHash<QString, int> sectionAt_;
+    std::vector<QHash<QString, QString>> sections_;
 };
