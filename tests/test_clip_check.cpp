@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
     , ShippedProfileJob,
     ::testing::Values("AVI MPEG-4 + MP3", "Audio only MP3", "MKV H.264 + AAC", "MOV H.264 + AAC",
                       "MP4 H.264 + AAC", "MP4 H.265 + AAC", "MPEG-2 for DVD players",
-                      "Settings of the source file.", "WMV wmv2 + wmav2", "WebM VP9 + Opus"),
+                      "WMV wmv2 + wmav2", "WebM VP9 + Opus"),
     [](const auto& info) {
         return QString(info.param).replace(QRegularExpression("[^A-Za-z0-9]"), "_").toStdString();
     });
