@@ -36,6 +36,16 @@ QString Shown(const QLabel* label) {
     return label->isHidden() ? QString() : label->text();
 }
 
+// The range after erasing or loading: nothing marked anywhere.
+void ExpectNoMarks() {
+    EXPECT_EQ(MainForm->tkbProgress->SelStart(), 0);
+    EXPECT_EQ(MainForm->tkbProgress->SelEnd(), 0);
+    EXPECT_EQ(MainForm->edtStart->text(), "00:00:00");
+    EXPECT_EQ(MainForm->edtEnd->text(), "00:00:00");
+    EXPECT_TRUE(MainForm->labStart->isHidden());
+    EXPECT_TRUE(MainForm->labEnd->isHidden());
+}
+
 }  // namespace
 
 // --- Typed times on a 60-second source ---------------------------------
@@ -123,12 +133,7 @@ TEST_F(RangeWindow, EraseKeepsTheLengthLabel) {
     MarkWithButton(MainForm->imgSelStart, 10);
     MarkWithButton(MainForm->imgSelEnd, 25);
     QTest::mouseClick(MainForm->imgErase, Qt::LeftButton);
-    EXPECT_EQ(MainForm->tkbProgress->SelStart(), 0);
-    EXPECT_EQ(MainForm->tkbProgress->SelEnd(), 0);
-    EXPECT_EQ(MainForm->edtStart->text(), "00:00:00");
-    EXPECT_EQ(MainForm->edtEnd->text(), "00:00:00");
-    EXPECT_TRUE(MainForm->labStart->isHidden());
-    EXPECT_TRUE(MainForm->labEnd->isHidden());
+    ExpectNoMarks();
     EXPECT_EQ(Shown(MainForm->labLength), LengthText("00:00:15"));
 }
 
@@ -137,12 +142,7 @@ TEST_F(RangeWindow, LoadingASourceClearsMarksSetWithTheButtons) {
     MarkWithButton(MainForm->imgSelStart, 10);
     MarkWithButton(MainForm->imgSelEnd, 25);
     MainForm->LoadSource(MakeClip(3));
-    EXPECT_EQ(MainForm->tkbProgress->SelStart(), 0);
-    EXPECT_EQ(MainForm->tkbProgress->SelEnd(), 0);
-    EXPECT_EQ(MainForm->edtStart->text(), "00:00:00");
-    EXPECT_EQ(MainForm->edtEnd->text(), "00:00:00");
-    EXPECT_TRUE(MainForm->labStart->isHidden());
-    EXPECT_TRUE(MainForm->labEnd->isHidden());
+    ExpectNoMarks();
     EXPECT_TRUE(MainForm->labLength->isHidden());
 }
 
