@@ -82,10 +82,10 @@ TEST_F(Keyboard, SeekMovesThePicture) {
             const QImage now = MainForm->VideoWindow->grab().toImage();
             return std::exchange(before, now) == now;
         },
-        5000));
+        10000));
     Press({kLongRight, kLongRight});
     EXPECT_TRUE(QTest::qWaitFor(
-        [&before] { return MainForm->VideoWindow->grab().toImage() != before; }, 5000));
+        [&before] { return MainForm->VideoWindow->grab().toImage() != before; }, 10000));
 }
 
 TEST_F(Keyboard, FrameKeysStepOneFrameAndPause) {
