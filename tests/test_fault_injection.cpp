@@ -20,6 +20,7 @@
 #include "profiles/OutputSettings.h"
 #include "split/SplitJob.h"
 #include "support/Media.h"
+#include "support/RealEncoder.h"
 #include "test_preferences_fixture.h"
 #include "test_profile_fixture.h"
 
@@ -126,34 +127,13 @@ QString Twenty(const QString&) {
     return MakeClip(20);
 }
 
-class MediaFault : public AppFixture, public ::testing::WithParamInterface<TMediaFault> {
-protected:
-    void SetUp() override {
-        AppFixture::SetUp();
-        const QString encoder = QStringLiteral(VANTREL_APP_DIR "/wmaspi.dll");
-        if (!QFile::exists(encoder)) GTEST_SKIP() << "the encoder is not built";
-        QFile::copy(encoder, appDir() + "wmaspi.dll");
-        writeFile("Profiles/Test.apf", "[Main]\nType=mp4\n");
-        QDir().mkpath(appDir() + "out");
-        createWindows();
-        MainForm->cmbProfile->addItem("Test");
-        MainForm->cmbProfile->setCurrentText("Test");
-        MainForm->edtOutputDir->setText(appDir() + "out/");
-        OutputExtension = ".mp4";
-    }
-};
+class MediaFault : public RealEncoderFixture, public ::testing::WithParamInterface<TMediaFault> {};
 
 }  // namespace
 
 TEST_P(MediaFault, EndsInAClearMessage) {
     const TMediaFault& fault = GetParam();
-    const QString source = fault.source(appDir());
-    MainForm->edtSource->setText(source);
-    MainForm->edtStart->setText(fault.start);
-    MainForm->edtEnd->setText(fault.end);
-    (fault.count == 1 ? MainForm->rdbStartEnd : MainForm->rdbEqual)->setChecked(true);
-    MainForm->edtSectionQty->setText(QString::number(fault.count));
-    RunSplitJobWithDuration(*MainForm, QString(), qint32(ProbeDuration(source) * 1000));
+    split(fault.source(appDir()), fault.start, fault.end, fault.count);
     ASSERT_EQ(MessageBoxSeam::ShownBoxes().size(), 1);
     const auto& box = MessageBoxSeam::ShownBoxes().first();
     EXPECT_EQ(box.caption, fault.caption) << box.text.toStdString();

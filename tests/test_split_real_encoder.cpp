@@ -10,8 +10,8 @@
 #include "platform/seams/MessageBox.h"
 #include "profiles/OutputSettings.h"
 #include "split/SplitJob.h"
-#include "support/AppFixture.h"
 #include "support/Media.h"
+#include "support/RealEncoder.h"
 
 namespace {
 
@@ -37,34 +37,7 @@ bool ProcessMentions(const QString& folder) {
 
 }  // namespace
 
-// The encoder built beside the program, on clips made by ffmpeg.
-class RealEncoder : public AppFixture {
-protected:
-    void SetUp() override {
-        AppFixture::SetUp();
-        const QString encoder = QStringLiteral(VANTREL_APP_DIR "/wmaspi.dll");
-        if (!QFile::exists(encoder)) GTEST_SKIP() << "the encoder is not built";
-        QFile::copy(encoder, appDir() + "wmaspi.dll");
-        writeFile("Profiles/Test.apf", "[Main]\nType=mp4\n");
-        QDir().mkpath(appDir() + "out");
-        createWindows();
-        MainForm->cmbProfile->addItem("Test");
-        MainForm->cmbProfile->setCurrentText("Test");
-        MainForm->edtOutputDir->setText(appDir() + "out/");
-        OutputExtension = ".mp4";
-    }
-
-    void split(const QString& source, const QString& start, const QString& end, int count) {
-        MainForm->edtSource->setText(source);
-        MainForm->edtStart->setText(start);
-        MainForm->edtEnd->setText(end);
-        (count == 1 ? MainForm->rdbStartEnd : MainForm->rdbEqual)->setChecked(true);
-        MainForm->edtSectionQty->setText(QString::number(count));
-        RunSplitJobWithDuration(*MainForm, QString(), qint32(ProbeDuration(source) * 1000));
-    }
-
-    QString output(const QString& name) const { return appDir() + "out/" + name; }
-};
+using RealEncoder = RealEncoderFixture;
 
 TEST_F(RealEncoder, SingleAndEqualSectionsNamesAndDurations) {
     const QString clip = MakeClip(30);

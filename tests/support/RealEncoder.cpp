@@ -1,0 +1,36 @@
+#include "support/RealEncoder.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "app/Main.h"
+#include "profiles/OutputSettings.h"
+#include "split/SplitJob.h"
+#include "support/Media.h"
+
+void RealEncoderFixture::SetUp() {
+    AppFixture::SetUp();
+    const QString encoder = QStringLiteral(VANTREL_APP_DIR "/wmaspi.dll");
+    if (!QFile::exists(encoder)) GTEST_SKIP() << "the encoder is not built";
+    QFile::copy(encoder, appDir() + "wmaspi.dll");
+    writeFile("Profiles/Test.apf", "[Main]\nType=mp4\n");
+    QDir().mkpath(appDir() + "out");
+    createWindows();
+    MainForm->cmbProfile->addItem("Test");
+    MainForm->cmbProfile->setCurrentText("Test");
+    MainForm->edtOutputDir->setText(appDir() + "out/");
+    OutputExtension = ".mp4";
+}
+
+void RealEncoderFixture::split(const QString& source, const QString& start, const QString& end,
+                               int count) {
+    MainForm->edtSource->setText(source);
+    MainForm->edtStart->setText(start);
+    MainForm->edtEnd->setText(end);
+    (count == 1 ? MainForm->rdbStartEnd : MainForm->rdbEqual)->setChecked(true);
+    MainForm->edtSectionQty->setText(QString::number(count));
+    RunSplitJobWithDuration(*MainForm, QString(), qint32(ProbeDuration(source) * 1000));
+}
