@@ -32,7 +32,7 @@ QString Link(const QString& address, const QString& text) {
 }  // namespace
 
 TAboutForm::TAboutForm() {
-    SetUpDialogWindow(this, QStringLiteral("About"), QSize(420, 280));
+    SetUpDialogWindow(this, QStringLiteral("About"), QSize(440, 250));
     labName = new QLabel(QStringLiteral("<b style=\"font-size:15px\">%1</b> V%2")
                              .arg(ProgramName.toHtmlEscaped(), AppVersion.toHtmlEscaped()),
                          this);
@@ -56,8 +56,9 @@ TAboutForm::TAboutForm() {
     layout->addWidget(labName);
     layout->addWidget(labPurpose);
     layout->addLayout(web);
-    layout->addSpacing(6);
-    layout->addWidget(labCredits, 1);
+    layout->addSpacing(10);
+    layout->addWidget(labCredits);
+    layout->addStretch(1);
     layout->addLayout(buttons);
 
     // Every link leaves the program through the shell.

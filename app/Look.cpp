@@ -47,8 +47,6 @@ const char* const StyleSheet = R"(
 QToolButton { border: 1px solid transparent; border-radius: 6px; }
 QToolButton:hover { background: palette(alternate-base); border-color: palette(mid); }
 QToolButton:pressed { background: palette(midlight); }
-QProgressBar { border: 1px solid palette(mid); border-radius: 4px; background: palette(base); }
-QProgressBar::chunk { background: palette(highlight); border-radius: 3px; }
 )";
 
 }  // namespace

@@ -33,8 +33,9 @@ Auto Turn Off=0
 Profile=4
 INI
 
+scale="${QT_SCALE_FACTOR:-1}"  # whole numbers only
 display=:97
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp &
+Xvfb "$display" -screen 0 $((1024 * scale))x$((768 * scale))x24 -nolisten tcp &
 xvfb=$!
 app=""
 trap 'kill $app $xvfb 2>/dev/null || true; rm -rf "$work" "$videos"/sample_Clip*' EXIT
@@ -61,7 +62,6 @@ stop() {
 }
 
 # Window pixels scale with QT_SCALE_FACTOR.
-scale="${QT_SCALE_FACTOR:-1}"
 at() { xdotool mousemove --window "$window" "$(($1 * scale))" "$(($2 * scale))"; }
 
 start
