@@ -1,6 +1,3 @@
-#include <QLineEdit>
-#include <QRadioButton>
-
 #include "app/Main.h"
 #include "split/SplitJob.h"
 
@@ -90,8 +87,4 @@ void TMainForm::imgCancelMouseUp() {
 void TMainForm::imgRightBottomMouseMove() {
     CircleToNormal(*this, imgStart, StartImages);
     CircleToNormal(*this, imgCancel, CancelImages);
-}
-
-void TMainForm::edtSectionQtyClick() {
-    rdbEqual->setChecked(true);
 }

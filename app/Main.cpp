@@ -272,9 +272,6 @@ void TMainForm::ConnectHandlers() {
         surroundings->Watch(widget);
     connect(surroundings, &TMouseWatcher::MouseMove, this,
             Guarded([this] { imgRightBottomMouseMove(); }));
-    auto* sectionQty = new TMouseWatcher(this);
-    sectionQty->Watch(edtSectionQty);
-    connect(sectionQty, &TMouseWatcher::MouseDown, this, Guarded([this] { edtSectionQtyClick(); }));
     connect(imgPlay, &TImage::Click, this, Guarded([this] { imgPlayClick(); }));
     connect(imgPause, &TImage::Click, this, Guarded([this] { imgPauseClick(); }));
     connect(imgStop, &TImage::Click, this, Guarded([this] { imgStopClick(); }));

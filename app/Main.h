@@ -140,7 +140,6 @@ public:
     void imgCancelMouseDown();
     void imgCancelMouseUp();
     void imgRightBottomMouseMove();
-    void edtSectionQtyClick();
     void tbtnPurchaseClick();
     void imgLogoClick();
     void tbtnAboutClick();

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QSignalSpy>
+#include <QTest>
 #include <ostream>
 #include <string>
 
@@ -26,8 +27,11 @@ protected:
     void SetUp() override {
         AppFixture::SetUp();
         createWindows();
-        MainForm->EnterBusyState();  // Cancel shows; every other button stays reachable
-        MainForm->LeaveBusyState();
+        // Cancel shows only during a job, when the small buttons are off.
+        if (GetParam().image == &TMainForm::imgCancel) MainForm->EnterBusyState();
+        MainForm->show();
+        MainForm->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(MainForm));
     }
     TImage* image() const { return MainForm->*GetParam().image; }
 };
@@ -49,12 +53,14 @@ TEST_P(ImageButtonAccess, IsANamedButtonReachedWithTab) {
     EXPECT_TRUE(InTabChain(MainForm, image()));
 }
 
+// Space too: a button the user has tabbed to takes it before the window's
+// play and pause.
 TEST_P(ImageButtonAccess, SpaceEnterAndThePressActionClickIt) {
     QSignalSpy clicks(image(), &TImage::Click);
-    for (int key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(image(), &press);
-    }
+    image()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(image()->hasFocus());
+    for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter})
+        QTest::keyClick(image(), key);
     QAccessibleInterface* access = QAccessible::queryAccessibleInterface(image());
     ASSERT_NE(access->actionInterface(), nullptr);
     access->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
@@ -81,8 +87,11 @@ using Accessibility = AppFixture;
 // whose first check then speaks.
 TEST_F(Accessibility, SpaceOnStartRunsTheJobWithoutTheCircleTest) {
     createWindows();
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
-    QApplication::sendEvent(MainForm->imgStart, &press);
+    MainForm->show();
+    MainForm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(MainForm));
+    MainForm->imgStart->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(MainForm->imgStart, Qt::Key_Space);
     ASSERT_EQ(MessageBoxSeam::ShownBoxes().size(), 1);
     EXPECT_EQ(MessageBoxSeam::ShownBoxes().first().caption, "Invalid File");
 }

@@ -285,17 +285,6 @@ TEST_F(ImageButtons, DisabledToolButtonsShowTheirGreyImagesDuringAJob) {
     EXPECT_TRUE(f.imgLogo->isEnabled());
 }
 
-TEST_F(ImageButtons, AClickIntoTheSectionCountSelectsEqualSections) {
-    createWindows();
-    auto& f = *MainForm;
-    ASSERT_TRUE(f.rdbStartEnd->isChecked());
-    f.edtSectionQty->setFocus();  // entering by keyboard does not
-    EXPECT_TRUE(f.rdbStartEnd->isChecked());
-    Press(f.edtSectionQty, {10, 9});
-    EXPECT_TRUE(f.rdbEqual->isChecked());
-    EXPECT_FALSE(f.rdbStartEnd->isChecked());
-}
-
 TEST_F(ImageButtons, ListsHoldTheirCountOfImagesOfTheirSize) {
     createWindows();
     auto& f = *MainForm;

@@ -10,6 +10,5 @@ void TMouseWatcher::Watch(QWidget* widget) {
 
 bool TMouseWatcher::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseMove) emit MouseMove();
-    if (event->type() == QEvent::MouseButtonPress) emit MouseDown();
     return QObject::eventFilter(watched, event);
 }

@@ -4,9 +4,9 @@
 
 class QWidget;
 
-// Reports the mouse moves and presses on the widgets it watches, for
-// handlers that several plain controls share. The watched widgets keep
-// their own handling of the events.
+// Reports the mouse moves over the widgets it watches, for a handler that
+// several plain controls share. The watched widgets keep their own handling
+// of the events.
 class TMouseWatcher final : public QObject {
     Q_OBJECT
 public:
@@ -17,7 +17,6 @@ public:
 
 signals:
     void MouseMove();
-    void MouseDown();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
