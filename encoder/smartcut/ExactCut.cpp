@@ -71,7 +71,9 @@ private:
     bool writeVideo(PacketHandle packet, bool copied, QString* reason);
     bool writeAudio(PacketHandle packet, QString* reason);
     bool writeQueued(std::deque<PacketHandle>* queue, bool copied, QString* reason);
+    bool collectHead();
     bool finishHead(QString* reason);
+    ExactCutResult stop();
     bool drainTail(QString* reason);
     bool interleave(AVPacket* packet, int outputStream, AVRational from, QString* reason);
     void reportProgress(int64_t outputPts, int64_t duration);
@@ -316,9 +318,31 @@ bool ExactCutter::writeQueued(std::deque<PacketHandle>* queue, bool copied, QStr
     return true;
 }
 
+// The head is written whole, once its end is known; progress counts it
+// while it is encoded.
+bool ExactCutter::collectHead() {
+    for (PacketHandle& p : head_.take()) {
+        reportProgress(p->pts - offset_, durationOf_[p->pts]);
+        headPackets_.push_back(std::move(p));
+    }
+    return true;
+}
+
+// What has been encoded of the head is kept, so that the file holds the
+// frames made so far and plays.
+ExactCutResult ExactCutter::stop() {
+    QString reason;
+    if (!headDone_) {
+        for (PacketHandle& p : headPackets_)
+            if (!writeVideo(std::move(p), false, &reason)) break;
+        for (; !waitingAudio_.empty(); waitingAudio_.pop_front())
+            if (!writeAudio(std::move(waitingAudio_.front()), &reason)) break;
+    }
+    return closeOutput(ExactCutOutcome::Stopped, QString());
+}
+
 bool ExactCutter::finishHead(QString* reason) {
-    if (!head_.send(nullptr, reason)) return false;
-    for (PacketHandle& p : head_.take()) headPackets_.push_back(std::move(p));
+    if (!head_.send(nullptr, reason) || !collectHead()) return false;
     if (headPackets_.size() != plan_.head.size()) {
         *reason = QStringLiteral("only %1 of the %2 frames before the first key frame were decoded")
                       .arg(headPackets_.size())
@@ -411,7 +435,7 @@ ExactCutResult ExactCutter::write() {
     bool audioDone = audio_ < 0;
     PacketHandle packet(av_packet_alloc());
     while ((index < lastNeeded || !audioDone) && av_read_frame(input.get(), packet.get()) >= 0) {
-        if (StopRequested()) return closeOutput(ExactCutOutcome::Stopped, QString());
+        if (StopRequested()) return stop();
         PacketHandle owned(av_packet_alloc());
         av_packet_move_ref(owned.get(), packet.get());
         if (owned->stream_index == audio_) {
@@ -429,7 +453,7 @@ ExactCutResult ExactCutter::write() {
         }
         if (owned->stream_index != video_ || ++index > lastNeeded) continue;
         bool ok = true;
-        if (index <= plan_.headDecodeLast) ok = head_.send(owned.get(), &reason);
+        if (index <= plan_.headDecodeLast) ok = head_.send(owned.get(), &reason) && collectHead();
         if (ok && index >= plan_.tailDecodeFirst && index <= plan_.tailDecodeLast &&
             !plan_.tail.empty())
             ok = tail_.send(owned.get(), &reason) && drainTail(&reason);
