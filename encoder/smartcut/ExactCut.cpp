@@ -144,6 +144,11 @@ ExactCutResult ExactCutter::examine() {
         return Result(ExactCutOutcome::NotPossible,
                       QStringLiteral("the video's parameter sets are not stored as MP4 "
                                      "and MKV store them"));
+    for (unsigned i = 0; i < input->nb_streams; ++i)
+        if (input->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_SUBTITLE)
+            return Result(ExactCutOutcome::NotPossible,
+                          QStringLiteral("the exact cut keeps video and audio only, and the "
+                                         "source has subtitles"));
     audio_ = av_find_best_stream(input, AVMEDIA_TYPE_AUDIO, -1, video_, nullptr, 0);
     if (audio_ >= 0) audioBase_ = input->streams[audio_]->time_base;
     videoBase_ = video->time_base;
