@@ -19,6 +19,9 @@ namespace {
 // cannot belong to it: more than any reordering a decoder allows.
 const int kLookAhead = 24;
 
+// AV_TIME_BASE_Q, which C++ cannot take as it is written.
+const AVRational kMicroseconds{1, AV_TIME_BASE};
+
 ExactCutResult Result(ExactCutOutcome outcome, const QString& text = QString()) {
     return {outcome, text};
 }
@@ -155,14 +158,14 @@ ExactCutResult ExactCutter::examine() {
     const int64_t fileStart = input->start_time == AV_NOPTS_VALUE ? 0 : input->start_time;
     const int64_t startUs = fileStart + std::llround(section_.start * 1e6);
     const int64_t endUs = startUs + std::llround(section_.length * 1e6);
-    start_ = av_rescale_q(startUs, AV_TIME_BASE_Q, videoBase_);
-    end_ = av_rescale_q(endUs, AV_TIME_BASE_Q, videoBase_);
+    start_ = av_rescale_q(startUs, kMicroseconds, videoBase_);
+    end_ = av_rescale_q(endUs, kMicroseconds, videoBase_);
     return Result(ExactCutOutcome::Done);
 }
 
 ExactCutResult ExactCutter::scan() {
     QString reason;
-    const int64_t stepBack = av_rescale_q(2 * AV_TIME_BASE, AV_TIME_BASE_Q, videoBase_);
+    const int64_t stepBack = av_rescale_q(2 * AV_TIME_BASE, kMicroseconds, videoBase_);
     for (int attempt = 0;; ++attempt) {
         // Seeking lands on a key frame by its decoding time; its picture
         // may still come after the start, so reading starts earlier then.

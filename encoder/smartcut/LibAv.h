@@ -9,24 +9,16 @@ extern "C" {
 
 #include <memory>
 
-// Owning handles for the FFmpeg objects the exact cut uses.
-
-struct InputCloser {
-    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
+// Owning handles for the FFmpeg objects the exact cut uses; each is
+// released by its own free function, which takes the pointer's address.
+template <typename T, void (*Free)(T**)>
+struct LibAvFreer {
+    void operator()(T* object) const { Free(&object); }
 };
-using InputHandle = std::unique_ptr<AVFormatContext, InputCloser>;
 
-struct CodecCloser {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-using CodecHandle = std::unique_ptr<AVCodecContext, CodecCloser>;
-
-struct PacketFreer {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-using PacketHandle = std::unique_ptr<AVPacket, PacketFreer>;
-
-struct FrameFreer {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-using FrameHandle = std::unique_ptr<AVFrame, FrameFreer>;
+using InputHandle =
+    std::unique_ptr<AVFormatContext, LibAvFreer<AVFormatContext, avformat_close_input>>;
+using CodecHandle =
+    std::unique_ptr<AVCodecContext, LibAvFreer<AVCodecContext, avcodec_free_context>>;
+using PacketHandle = std::unique_ptr<AVPacket, LibAvFreer<AVPacket, av_packet_free>>;
+using FrameHandle = std::unique_ptr<AVFrame, LibAvFreer<AVFrame, av_frame_free>>;
