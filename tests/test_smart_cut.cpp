@@ -178,7 +178,7 @@ class ExactCut : public ::testing::TestWithParam<ExactCase> {
 protected:
     QString out(const QString& name) const { return dir_.path() + '/' + name; }
     ProgramRun cut(const QString& source, const QString& start, const QString& length,
-            const QStringList& options, const QString& output) const {
+                   const QStringList& options, const QString& output) const {
         return RunMerged(kEncoder, QStringList{"-y", "-i", source, "-ss", start, "-t", length} +
                                        options + QStringList{output});
     }
