@@ -34,8 +34,14 @@ int CutExactlyWhenAsked(Section* section) {
                            "option; this clip was cut at key frames."));
         return -1;
     }
-    WatchForStopRequest();
-    const ExactCutResult result = CutExactly(*section);
+    ExactCutResult result;
+    {
+        const StopRequestWatch watch;
+        result = CutExactly(*section);
+    }
+    // A stop asked for while the source was examined stops the fallback too.
+    if (result.outcome == ExactCutOutcome::NotPossible && StopRequested())
+        result.outcome = ExactCutOutcome::Stopped;
     switch (result.outcome) {
         case ExactCutOutcome::Done:
             return 0;

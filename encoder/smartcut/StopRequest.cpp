@@ -1,11 +1,8 @@
 #include "encoder/smartcut/StopRequest.h"
 
-#include <signal.h>
-
-#include <initializer_list>
-
 namespace {
 
+const int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
 volatile sig_atomic_t g_stopRequested = 0;
 
 void OnStopSignal(int) {
@@ -14,11 +11,15 @@ void OnStopSignal(int) {
 
 }  // namespace
 
-void WatchForStopRequest() {
+StopRequestWatch::StopRequestWatch() {
     struct sigaction action {};
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
-    for (int s : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(s, &action, nullptr);
+    for (int i = 0; i < 3; ++i) ::sigaction(kStopSignals[i], &action, &previous_[i]);
+}
+
+StopRequestWatch::~StopRequestWatch() {
+    for (int i = 0; i < 3; ++i) ::sigaction(kStopSignals[i], &previous_[i], nullptr);
 }
 
 bool StopRequested() {
