@@ -1,14 +1,27 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QProcess>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <ostream>
 
+#include "app/FileHelpers.h"
+#include "app/Main.h"
 #include "platform/logic/Numbers.h"
+#include "platform/seams/MessageBox.h"
+#include "profiles/OptionAssembly.h"
+#include "profiles/OutputSettings.h"
+#include "profiles/ProfileFile.h"
 #include "split/Sections.h"
+#include "split/SplitJob.h"
+#include "support/AppFixture.h"
 #include "support/Media.h"
 
 // The lossless profile's exact cut, run through the encoder helper on
@@ -356,3 +369,38 @@ TEST_F(CutChoice, StopsOnASignalWithAPlayableFile) {
 }
 
 }  // namespace
+
+// The shipped lossless profile, as the main window runs it: its cut choice
+// defaults to the exact cut, and equal sections keep the source's container.
+class LosslessJob : public AppFixture {};
+
+TEST_F(LosslessJob, EqualSectionsOfTheShippedProfileAreExact) {
+    installShippedData();
+    ASSERT_TRUE(QFile::copy(kEncoder, appDir() + "wmaspi.dll"));
+    QDir().mkpath(appDir() + "out");
+    createWindows();
+    MainForm->cmbProfile->setCurrentText(LosslessProfileName);
+    const QString profile = ProfileFilePath(LosslessProfileName);
+    opSettingForm->LoadProfile(profile);
+    QString options;
+    BuildEncoderOptions(profile, options);
+    EXPECT_EQ(options, " -c copy -cut exact");
+
+    const QString source = MakeSource(kH264Ntsc);
+    MainForm->edtSource->setText(source);
+    MainForm->edtStart->setText("00:00:01");
+    MainForm->edtEnd->setText("00:00:08");
+    MainForm->rdbEqual->setChecked(true);
+    MainForm->edtSectionQty->setText("3");
+    MainForm->edtOutputDir->setText(appDir() + "out/");
+    RunSplitJobWithDuration(*MainForm, options, qint32(ProbeDuration(source) * 1000));
+    ASSERT_FALSE(MessageBoxSeam::ShownBoxes().isEmpty());
+    EXPECT_EQ(MessageBoxSeam::ShownBoxes().last().caption, "Completed");
+    int total = 0;
+    for (int i = 1; i <= 3; ++i)
+        total +=
+            FrameCount(appDir() + QStringLiteral("out/%1_Clip%2.mkv").arg(kH264Ntsc.name).arg(i));
+    const QList<double> times = FrameTimes(source);
+    EXPECT_EQ(total, std::count_if(times.begin(), times.end(),
+                                   [](double t) { return t >= 1 - 1e-6 && t < 8 - 1e-6; }));
+}
