@@ -59,7 +59,8 @@ QString StreamOrLengthProblem(const TClipRequest& request, const TMediaFacts& cl
         return lengths + QStringLiteral("the source ended early or could not be read.");
     const double videoFrame = request.video ? clip.videoFrame : 0;
     const double audioFrame = request.audio ? clip.audioFrame : 0;
-    if (clip.seconds > expected + std::max(frame, videoFrame + audioFrame) + ContainerSlack)
+    if (!request.mayRunOver &&
+        clip.seconds > expected + std::max(frame, videoFrame + audioFrame) + ContainerSlack)
         return lengths + QStringLiteral("the cut did not keep to the section.");
     return QString();
 }

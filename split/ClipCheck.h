@@ -15,6 +15,9 @@ struct TClipRequest {
     bool video = true;     // streams the clip must hold
     bool audio = true;
     double sourceFrame = 0;  // the longest frame of the source, 0 when unknown
+    // The encoder noted why the cut is not exact (key frames), so the clip
+    // may run over; it must still not fall short.
+    bool mayRunOver = false;
 };
 
 // The streams a clip must hold: video unless the options leave it out

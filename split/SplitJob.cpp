@@ -253,6 +253,7 @@ void RunSplitJobWithDuration(TMainForm& form, const QString& options, qint32 dur
         request.length = section.LengthSeconds;
         request.sourceEnd = durationMs / 1000.0;
         ExpectStreams(OptionArguments(options), sourceFacts, &request);
+        request.mayRunOver = !said.Notes().isEmpty();
         const TMediaFacts clip = ReadMediaFacts(output);
         if (const QString problem = ClipProblem(request, clip, said.Messages());
             !problem.isEmpty()) {

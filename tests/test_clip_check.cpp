@@ -63,6 +63,16 @@ TEST(ClipCheck, LengthsAroundTheAskedOne) {
             << seconds;
 }
 
+// A cut the encoder noted as made at key frames may run over, never short.
+TEST(ClipCheck, NotedKeyFrameCutMayRunOver) {
+    TClipRequest request = Request(10, 40, 100);
+    request.mayRunOver = true;
+    EXPECT_EQ(ClipProblem(request, Clip(41.5), {}), "");
+    EXPECT_EQ(ClipProblem(request, Clip(21.7), {}).toStdString(),
+              "Clip 2 is 21.7 s long, 40.0 s were asked: the source ended early or could not be "
+              "read.");
+}
+
 TEST(ClipCheck, SectionPastTheSourceEndAsksForWhatIsThere) {
     EXPECT_EQ(ExpectedSeconds(Request(10, 40, 30)), 20);
     EXPECT_EQ(ClipProblem(Request(10, 40, 30), Clip(20.02), {}), "");
@@ -111,10 +121,8 @@ TEST(ClipCheck, DetailsListClipsThenNotes) {
               "a_Clip3.mp4: Re-encoded around the cut");
 }
 
-// Every shipped profile that encodes, through the whole job and the real
-// encoder, makes clips that pass the check: no false failures. The
-// lossless profile copies from key frames, so its clips can start early; the
-// check says so until its cut is exact.
+// Every shipped profile, through the whole job and the real encoder, makes
+// clips that pass the check: no false failures.
 class ShippedProfileJob : public AppFixture, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(ShippedProfileJob, ClipsPassTheCheck) {
@@ -148,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
     , ShippedProfileJob,
     ::testing::Values("AVI MPEG-4 + MP3", "Audio only MP3", "MKV H.264 + AAC", "MOV H.264 + AAC",
                       "MP4 H.264 + AAC", "MP4 H.265 + AAC", "MPEG-2 for DVD players",
-                      "WMV wmv2 + wmav2", "WebM VP9 + Opus"),
+                      "Settings of the source file.", "WMV wmv2 + wmav2", "WebM VP9 + Opus"),
     [](const auto& info) {
         return QString(info.param).replace(QRegularExpression("[^A-Za-z0-9]"), "_").toStdString();
     });
