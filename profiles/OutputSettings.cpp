@@ -48,6 +48,8 @@ QLabel* MakeHeader(QWidget* parent, const QString& name, QPushButton** button) {
     colours.setColor(QPalette::Window, colours.color(QPalette::Dark));
     colours.setColor(QPalette::WindowText, Qt::black);
     header->setPalette(colours);
+    // Not the pane's window colour, which it would inherit.
+    header->setBackgroundRole(QPalette::Window);
     header->setAutoFillBackground(true);
     *button = new QPushButton(QStringLiteral("-"), header);
     (*button)->setGeometry(5, 3, 12, 12);
