@@ -109,9 +109,11 @@ void TSizeForm::btnOKClick() {
         edtHeight->setFocus();
         return;
     }
-    // The texts as typed, not the numbers they stand for.
-    opSettingForm->SetShownValue(TRowGroup::Video, kVideoSize,
-                                 edtWidth->text() + 'x' + edtHeight->text());
+    // The texts as typed, not the numbers they stand for; only blanks before
+    // the height go, as they would split the size into two encoder arguments.
+    QString height = edtHeight->text();
+    while (height.startsWith(' ')) height.remove(0, 1);
+    opSettingForm->SetShownValue(TRowGroup::Video, kVideoSize, edtWidth->text() + 'x' + height);
     close();
 }
 

@@ -100,6 +100,8 @@ const SizeAnswer kSizeAnswers[] = {
     {"NegativeAndZero", "-5", "0", "-5x0", ""},
     {"BlankBeforeWidth", " 640", "480", " 640x480", ""},
     {"Signs", "+16", "-0", "+16x-0", ""},
+    // Dropped: they would reach the encoder as an argument of its own.
+    {"BlankBeforeHeight", "640", "  480", "640x480", ""},
     {"HexAfterDollar", "$160", "$f0", "$160x$f0", ""},
     {"HexAfterX", "x160", "X0F0", "x160xX0F0", ""},
     {"HexAfter0x", "0x160", "-0XF0", "0x160x-0XF0", ""},
