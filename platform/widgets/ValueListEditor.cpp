@@ -56,6 +56,8 @@ public:
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
         const QString value = grid_->Value(index.row());
         if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+            // A value that is none of the captions (a custom size) still shows.
+            combo->setPlaceholderText(value);
             combo->setCurrentIndex(grid_->PickListPosition(index.row()));
         } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
             // Rewriting the text while the user types would move the cursor.
