@@ -455,3 +455,15 @@ TEST_F(ProfileEditor, ColumnBorderCanBeDragged) {
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(200, 5));
     EXPECT_EQ(opSettingForm->vleAudio->columnWidth(0), 200);
 }
+
+TEST_F(ProfileEditor, EditorAndSizeDialogOpenCentredOnTheMainWindow) {
+    MainForm->move(40, 30);
+    MainForm->BitBtn1->click();
+    const QPoint centre = MainForm->frameGeometry().center();
+    EXPECT_LE((opSettingForm->frameGeometry().center() - centre).manhattanLength(), 1);
+    TValueListEditor* grid = opSettingForm->vleVideo;
+    grid->setCurrentCell(grid->FindRow("Video Size"), 1);
+    grid->SetValue(grid->FindRow("Video Size"), "Custom Size");
+    ASSERT_TRUE(SizeForm->isVisible());
+    EXPECT_LE((SizeForm->frameGeometry().center() - centre).manhattanLength(), 1);
+}
