@@ -19,8 +19,9 @@ constexpr int kKeyColumnWidth = 160;
 constexpr int kBorderGrip = 2;
 
 // Paints the key column as a fixed column and lets the grid's owner paint
-// over every cell. Edits a value cell in place. Every pick and every keystroke goes straight
-// into the grid, so the value is current even while the editor is open.
+// over every cell. Edits a value cell in place: every pick and every
+// keystroke goes straight into the grid, so the value is current even while
+// the editor is open.
 class CellDelegate final : public QStyledItemDelegate {
 public:
     explicit CellDelegate(TValueListEditor* grid) : QStyledItemDelegate(grid), grid_(grid) {}
