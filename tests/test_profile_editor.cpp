@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolTip>
 
@@ -466,4 +467,21 @@ TEST_F(ProfileEditor, EditorAndSizeDialogOpenCentredOnTheMainWindow) {
     grid->SetValue(grid->FindRow("Video Size"), "Custom Size");
     ASSERT_TRUE(SizeForm->isVisible());
     EXPECT_LE((SizeForm->frameGeometry().center() - centre).manhattanLength(), 1);
+}
+
+TEST_F(ProfileEditor, GroupsBelowMoveWithACollapsedGridAndThePaneScrolls) {
+    QByteArray many = "[Main]\nPara=30\n";
+    for (int i = 0; i < 30; ++i)
+        many += QByteArray::number(i) + "=R" + QByteArray::number(i) + "\n";
+    for (int i = 0; i < 30; ++i) many += "[R" + QByteArray::number(i) + "]\nSort=1\nList=0\n";
+    writeProfile("example", many);
+    selectInMainWindow(0);
+    opSettingForm->show();
+    QApplication::processEvents();
+    EXPECT_EQ(opSettingForm->vleVideo->height(), 30 * 18);
+    EXPECT_GT(opSettingForm->ScrollBox1->verticalScrollBar()->maximum(), 0);
+    opSettingForm->btnVideo->click();
+    QApplication::processEvents();
+    EXPECT_EQ(opSettingForm->panAudio->y(), 18 + 1);
+    EXPECT_EQ(opSettingForm->ScrollBox1->verticalScrollBar()->maximum(), 0);
 }
