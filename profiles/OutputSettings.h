@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 #include "platform/widgets/FormSetup.h"
 #include "profiles/ProfileFile.h"
