@@ -18,15 +18,19 @@ QString RowValue(const TIniFile& profile, const QString& row, const QString& sho
 
 }  // namespace
 
+QString RowContribution(const TIniFile& profile, const QString& row, const QString& shown) {
+    const QString cmd = ProfileKeys::Cmd(profile, row);
+    QString value = RowValue(profile, row, shown);
+    if (cmd.isEmpty() || value.isEmpty()) return QString();
+    // The no-argument marker.
+    if (value == QLatin1String("\\")) value.clear();
+    return ' ' + cmd + ' ' + value;
+}
+
 QString AssembleOptions(const TIniFile& profile, const TShownValue& shown) {
     QString options;
     WalkProfileRows(profile, [&](const QString& row, TRowGroup group) {
-        const QString cmd = ProfileKeys::Cmd(profile, row);
-        QString value = RowValue(profile, row, shown(group, row));
-        if (cmd.isEmpty() || value.isEmpty()) return;
-        // The no-argument marker.
-        if (value == QLatin1String("\\")) value.clear();
-        options += ' ' + cmd + ' ' + value;
+        options += RowContribution(profile, row, shown(group, row));
     });
     return options;
 }
