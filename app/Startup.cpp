@@ -3,13 +3,16 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include "app/AppGlobals.h"
 #include "app/FileHelpers.h"
 #include "app/Main.h"
 #include "platform/logic/IniFile.h"
 #include "platform/seams/ErrorBox.h"
+#include "platform/seams/MessageBox.h"
 #include "platform/system/AppEnvironment.h"
+#include "platform/system/FfmpegCheck.h"
 
 namespace {
 
@@ -45,10 +48,13 @@ QString TMainForm::BuildOpenDialogFilter(const QStringList& extensions) {
 
 void TMainForm::FormCreate() {
     AppDir = WithTrailingBackslash(ExecutableFolder());
+    SettingsDir = SettingsFolder();
     EncoderPath = AppDir + "wmaspi.dll";
     SourceLoaded = false;
     panProgress->resize(panProgress->width(), 217);
-    AppVersion = TIniFile(PreferencesPath()).ReadString("Main", "Version", "1.8");
+    // The version is the installation's: the user's copy of the file keeps
+    // the one it was copied with.
+    AppVersion = TIniFile(AppDir + "Preferences.ini").ReadString("Main", "Version", "1.8");
     ProgramName = QStringLiteral("Vantrel MOV Video Splitter");
     WebsiteAddress = QStringLiteral("https://vantrel.example.com/");
     HelpFile = AppDir + "Quorvane.chm";
@@ -60,7 +66,7 @@ void TMainForm::FormCreate() {
     // The steps below do not depend on one another: an error in one is
     // shown and the others still run.
     Guarded([this] {
-        for (const QString& name : ListFilesWithExtension(AppDir + "Profiles/", ".apf"))
+        for (const QString& name : ListFilesWithExtension(ProfilesFolder(), ".apf"))
             cmbProfile->addItem(StripExtension(name));
     })();
     Guarded([this] {
@@ -72,6 +78,11 @@ void TMainForm::FormCreate() {
             LoadSource(*candidate);
     })();
     setAcceptDrops(true);
+    // Said once the window is up; the window is usable without ffmpeg.
+    QTimer::singleShot(0, this, Guarded([] {
+                           const QString missing = MissingFfmpegMessage();
+                           if (!missing.isEmpty()) ShowPlainMessage(missing);
+                       }));
 }
 
 void TMainForm::DropFiles(const QStringList& paths) {

@@ -1,6 +1,7 @@
 #include "app/Main.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <clocale>
 
 #include "app/Windows.h"
@@ -11,6 +12,10 @@ int main(int argc, char* argv[]) {
     std::setlocale(LC_NUMERIC, "C");
     CreateApplicationWindows();
     MainForm->show();
+    // Scripts that check an installation start the program and have it close
+    // as a user would, which saves the preferences.
+    if (qEnvironmentVariableIsSet("VANTREL_QUIT_AFTER_START"))
+        QTimer::singleShot(0, MainForm, &QWidget::close);
     const int status = application.exec();
     DestroyApplicationWindows();
     return status;
