@@ -3,6 +3,7 @@
 #include <mpv/client.h>
 
 #include <QFile>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QTimer>
 #include <atomic>
@@ -15,7 +16,22 @@ extern "C" {
 #include "platform/media/VideoWindow.h"
 #include "platform/seams/ErrorBox.h"
 
+// mpv's own diagnostics; off unless QT_LOGGING_RULES="vantrel.mpv.debug=true".
+Q_LOGGING_CATEGORY(lcMpv, "vantrel.mpv", QtCriticalMsg)
+
 namespace {
+
+// Without these the preview cannot draw or keep a finished file shown.
+bool EssentialOption(const char* name) {
+    return qstrcmp(name, "vo") == 0 || qstrcmp(name, "keep-open") == 0 ||
+           qstrcmp(name, "idle") == 0;
+}
+
+void ReportPlayerFailure(QObject* context, const QString& reason) {
+    const QString text = QStringLiteral("Unable to start the media player") +
+                         (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason);
+    QTimer::singleShot(0, context, [text] { ShowStandardError(text); });
+}
 
 // The exact length from the container, read before the player has even
 // opened the file. Empty error text on success.
@@ -62,11 +78,10 @@ struct TFilterGraph::Impl {
     }
 };
 
-TFilterGraph::TFilterGraph(QObject* parent) : QObject(parent), d_(new Impl) {}
+TFilterGraph::TFilterGraph(QObject* parent) : QObject(parent), d_(std::make_unique<Impl>()) {}
 
 TFilterGraph::~TFilterGraph() {
     SetActive(false);
-    delete d_;
 }
 
 bool TFilterGraph::Active() const {
@@ -76,20 +91,12 @@ bool TFilterGraph::Active() const {
 void TFilterGraph::SetActive(bool active) {
     if (active == Active()) return;
     if (!active) {
-        // The render context must go before the core.
-        if (d_->window) d_->window->AttachPlayer(nullptr);
-        mpv_set_wakeup_callback(d_->mpv, nullptr, nullptr);
-        mpv_terminate_destroy(d_->mpv);
-        d_->mpv = nullptr;
-        d_->path.clear();
-        d_->duration = d_->position = 0;
-        SetState(TState::Stopped);
+        ShutDownPlayer();
         return;
     }
     mpv_handle* mpv = mpv_create();
     if (!mpv) {
-        QTimer::singleShot(
-            0, this, [] { ShowStandardError(QStringLiteral("Unable to start the media player")); });
+        ReportPlayerFailure(this, QString());
         return;
     }
     const std::pair<const char*, const char*> options[] = {{"config", "no"},
@@ -105,14 +112,22 @@ void TFilterGraph::SetActive(bool active) {
                                                            {"load-scripts", "no"},
                                                            {"ytdl", "no"},
                                                            {"terminal", "no"}};
-    for (const auto& [name, value] : options) mpv_set_option_string(mpv, name, value);
-    if (mpv_initialize(mpv) < 0) {
+    QString rejected;
+    for (const auto& [name, value] : options) {
+        const int status = mpv_set_option_string(mpv, name, value);
+        if (status >= 0) continue;
+        qCWarning(lcMpv) << "option" << name << "rejected:" << mpv_error_string(status);
+        if (EssentialOption(name) && rejected.isEmpty())
+            rejected = QStringLiteral("option %1 rejected").arg(QLatin1String(name));
+    }
+    if (!rejected.isEmpty() || mpv_initialize(mpv) < 0) {
         mpv_terminate_destroy(mpv);
-        QTimer::singleShot(
-            0, this, [] { ShowStandardError(QStringLiteral("Unable to start the media player")); });
+        ReportPlayerFailure(this, rejected);
         return;
     }
     d_->mpv = mpv;
+    if (lcMpv().isWarningEnabled())
+        mpv_request_log_messages(mpv, lcMpv().isDebugEnabled() ? "v" : "warn");
     mpv_observe_property(mpv, 0, "time-pos", MPV_FORMAT_DOUBLE);
     // Called on mpv's threads: only hand the work to the GUI thread.
     mpv_set_wakeup_callback(
@@ -127,12 +142,32 @@ void TFilterGraph::SetActive(bool active) {
     if (d_->window) d_->window->AttachPlayer(mpv);
 }
 
+void TFilterGraph::ShutDownPlayer() {
+    // The render context must go before the core.
+    if (d_->window) d_->window->AttachPlayer(nullptr);
+    mpv_set_wakeup_callback(d_->mpv, nullptr, nullptr);
+    mpv_terminate_destroy(d_->mpv);
+    d_->mpv = nullptr;
+    d_->path.clear();
+    d_->duration = d_->position = 0;
+    SetState(TState::Stopped);
+}
+
 void TFilterGraph::DrainEvents() {
     d_->drainQueued = false;
     while (d_->mpv) {
         const mpv_event* event = mpv_wait_event(d_->mpv, 0);
         if (event->event_id == MPV_EVENT_NONE) break;
-        if (event->event_id == MPV_EVENT_PROPERTY_CHANGE) {
+        if (event->event_id == MPV_EVENT_SHUTDOWN) {
+            // The core is going away on its own: let go of it as on close.
+            ShutDownPlayer();
+            break;
+        }
+        if (event->event_id == MPV_EVENT_LOG_MESSAGE) {
+            const auto* message = static_cast<const mpv_event_log_message*>(event->data);
+            qCWarning(lcMpv).noquote()
+                << message->prefix << message->level << QString::fromUtf8(message->text).trimmed();
+        } else if (event->event_id == MPV_EVENT_PROPERTY_CHANGE) {
             const auto* property = static_cast<const mpv_event_property*>(event->data);
             if (property->format == MPV_FORMAT_DOUBLE && qstrcmp(property->name, "time-pos") == 0)
                 d_->position =

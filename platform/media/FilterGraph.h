@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <memory>
 
 class TVideoWindow;
 
@@ -45,7 +46,8 @@ signals:
 private:
     void DrainEvents();
     void SetState(TState state);
+    void ShutDownPlayer();
 
     struct Impl;
-    Impl* d_;
+    std::unique_ptr<Impl> d_;
 };
