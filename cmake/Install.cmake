@@ -10,10 +10,10 @@ install(TARGETS vantrel-splitter RUNTIME DESTINATION ${VANTREL_APP_INSTALL_DIR})
 if(TARGET wmaspi)
   install(TARGETS wmaspi RUNTIME DESTINATION ${VANTREL_APP_INSTALL_DIR})
 endif()
-# Profiles/ and Preferences.ini come from the sources: the built folder holds
-# whatever a developer's own runs have saved into it.
+# What lives beside the program (Profiles/, Preferences.ini, the help) comes
+# from the sources: the built folder holds whatever a developer's own runs
+# have saved into it.
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${VANTREL_APP_INSTALL_DIR})
-install(FILES ${APP_DIR}/Quorvane.html DESTINATION ${VANTREL_APP_INSTALL_DIR} OPTIONAL)
 
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/packaging)
 file(CREATE_LINK ../${VANTREL_APP_INSTALL_DIR}/vantrel-splitter
