@@ -2,13 +2,18 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFrame>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
 #include "app/AppGlobals.h"
 #include "app/Main.h"
+#include "platform/logic/IniFile.h"
 #include "platform/seams/MessageBox.h"
+#include "platform/system/AppEnvironment.h"
+#include "profiles/ProfileFile.h"
 #include "support/AppFixture.h"
 #include "support/FakeEncoder.h"
 
@@ -40,6 +45,36 @@ TEST_F(Installation, WritableApplicationFolderKeepsTheSettingsBesideTheProgram) 
     EXPECT_EQ(PreferencesPath(), appDir() + "Preferences.ini");
     EXPECT_EQ(ProfilesFolder(), appDir() + "Profiles/");
     EXPECT_GT(MainForm->cmbProfile->count(), 4);
+}
+
+TEST_F(Installation, ReadOnlyApplicationFolderWorksFromTheUsersCopies) {
+    installShippedData();
+    const QByteArray shippedPreferences = [this] {
+        QFile file(appDir() + "Preferences.ini");
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    // The copy an older version made: its version and the user's choice.
+    const QString user = appDir() + "home/.config/vantrel-splitter/";
+    writeFile("home/.config/vantrel-splitter/Preferences.ini", "[Main]\nVersion=1.7\nProfile=1\n");
+    AppEnvironmentSeam::OverrideInstalled(user);
+    createWindows();
+    EXPECT_EQ(AppDir, appDir());
+    EXPECT_EQ(EncoderPath, appDir() + "wmaspi.dll");
+    EXPECT_EQ(SettingsDir, user);
+    EXPECT_EQ(MainForm->windowTitle(), "Vantrel MOV Video Splitter V1.8");
+    EXPECT_EQ(MainForm->cmbProfile->count(),
+              QDir(appDir() + "Profiles").entryList({"*.apf"}, QDir::Files).size());
+    EXPECT_EQ(MainForm->cmbProfile->currentIndex(), 1);
+    EXPECT_EQ(ProfileFilePath("X"), user + "Profiles/X.apf");
+
+    MainForm->close();
+    const TIniFile saved(user + "Preferences.ini");
+    EXPECT_EQ(saved.ReadString("Main", "Output Dir", ""), user);
+    EXPECT_EQ(saved.ReadInteger("Main", "Profile", -1), 1);
+    QFile installed(appDir() + "Preferences.ini");
+    ASSERT_TRUE(installed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(installed.readAll(), shippedPreferences);
+    EXPECT_TRUE(MessageBoxSeam::ShownBoxes().isEmpty());
 }
 
 TEST_F(Installation, StartUpSaysOnceThatFfmpegIsMissingAndOpensTheWindow) {

@@ -12,6 +12,7 @@
 namespace {
 std::optional<QString> overriddenFolder;
 std::optional<QString> overriddenArgument;
+std::optional<QString> overriddenUserFolder;
 QString applicationTitle;
 
 // Names of the shipped profiles the user has been given, one a line: a
@@ -80,6 +81,7 @@ QString SettingsFolderFor(const QString& applicationFolder, bool applicationFold
 
 QString SettingsFolder() {
     const QString application = ExecutableFolder();
+    if (overriddenUserFolder) return SettingsFolderFor(application, false, *overriddenUserFolder);
     return SettingsFolderFor(
         application, QFileInfo(application).isWritable(),
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
@@ -98,8 +100,12 @@ void Override(const QString& executableFolder, const QString& firstArgument) {
     overriddenFolder = executableFolder;
     overriddenArgument = firstArgument;
 }
+void OverrideInstalled(const QString& userFolder) {
+    overriddenUserFolder = userFolder;
+}
 void Reset() {
     overriddenFolder.reset();
     overriddenArgument.reset();
+    overriddenUserFolder.reset();
 }
 }  // namespace AppEnvironmentSeam

@@ -26,5 +26,8 @@ void SetApplicationTitle(const QString& title);
 // Tests give every case its own application folder and command line.
 namespace AppEnvironmentSeam {
 void Override(const QString& executableFolder, const QString& firstArgument);
+// The executable folder counts as read-only, as an installed one, and
+// userFolder is the user's configuration folder.
+void OverrideInstalled(const QString& userFolder);
 void Reset();
 }  // namespace AppEnvironmentSeam
