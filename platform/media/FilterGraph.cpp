@@ -67,6 +67,9 @@ struct TFilterGraph::Impl {
     TState state = TState::Stopped;
     qint32 duration = 0;
     qint32 position = 0;
+    // Until mpv restarts playback after our seek, its reports are older
+    // than the position we already hold.
+    bool seeking = false;
     std::atomic_bool drainQueued{false};
 
     void Command(std::initializer_list<QByteArray> words) {
@@ -169,9 +172,12 @@ void TFilterGraph::DrainEvents() {
                 << message->prefix << message->level << QString::fromUtf8(message->text).trimmed();
         } else if (event->event_id == MPV_EVENT_PROPERTY_CHANGE) {
             const auto* property = static_cast<const mpv_event_property*>(event->data);
-            if (property->format == MPV_FORMAT_DOUBLE && qstrcmp(property->name, "time-pos") == 0)
+            if (property->format == MPV_FORMAT_DOUBLE && !d_->seeking &&
+                qstrcmp(property->name, "time-pos") == 0)
                 d_->position =
                     static_cast<qint32>(*static_cast<const double*>(property->data) * 1000);
+        } else if (event->event_id == MPV_EVENT_PLAYBACK_RESTART) {
+            d_->seeking = false;
         } else if (event->event_id == MPV_EVENT_END_FILE) {
             const auto* end = static_cast<const mpv_event_end_file*>(event->data);
             if (end->reason == MPV_END_FILE_REASON_ERROR) {
@@ -194,6 +200,7 @@ void TFilterGraph::ClearGraph() {
     d_->Command({"stop"});
     d_->path.clear();
     d_->duration = d_->position = 0;
+    d_->seeking = false;
     SetState(TState::Stopped);
 }
 
@@ -250,6 +257,20 @@ void TFilterGraph::SetPosition(qint32 milliseconds) {
     d_->Command({"seek", QByteArray::number(milliseconds / 1000.0, 'f', 3), "absolute"});
     // Readers see the new place before mpv reports it.
     d_->position = milliseconds;
+    d_->seeking = true;
+}
+
+void TFilterGraph::StepFrames(int frames) {
+    double fps = 0;
+    if (d_->path.isEmpty() ||
+        mpv_get_property(d_->mpv, "container-fps", MPV_FORMAT_DOUBLE, &fps) < 0 || fps <= 0)
+        return;
+    Pause();
+    // Whole frames from the nearest frame start, as the held milliseconds
+    // are truncated.
+    const qint64 frame = qRound64(d_->position * fps / 1000.0) + frames;
+    const qint64 last = qMax<qint64>(0, qint64(d_->duration * fps / 1000.0) - 1);
+    SetPosition(static_cast<qint32>(qRound64(qBound(qint64(0), frame, last) * 1000.0 / fps)));
 }
 
 void TFilterGraph::SetVideoWindow(TVideoWindow* window) {

@@ -37,6 +37,9 @@ public:
     qint32 Duration() const;
     qint32 Position() const;
     void SetPosition(qint32 milliseconds);
+    // Pauses and moves by whole frames of the video (negative: back), to
+    // the exact frame; nothing without a frame rate.
+    void StepFrames(int frames);
 
     void SetVideoWindow(TVideoWindow* window);
 
