@@ -11,6 +11,9 @@ extern QString AppVersion;   // [Main] Version of Preferences.ini, "1.8" by defa
 extern QString ProgramName;
 extern QString WebsiteAddress;
 
+// The help page kept beside the program.
+inline const QString HelpFileName = QStringLiteral("Quorvane.html");
+
 // The file that holds the preferences, and the profile folder.
 QString PreferencesPath();
 QString ProfilesFolder();

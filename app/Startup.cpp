@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QUrl>
 
 #include "app/AppGlobals.h"
 #include "app/FileHelpers.h"
@@ -56,8 +57,10 @@ void TMainForm::FormCreate() {
     // the one it was copied with.
     AppVersion = TIniFile(AppDir + "Preferences.ini").ReadString("Main", "Version", "1.8");
     ProgramName = QStringLiteral("Vantrel MOV Video Splitter");
-    WebsiteAddress = QStringLiteral("https://vantrel.example.com/");
-    HelpFile = AppDir + "Quorvane.chm";
+    // Until the program has a public site, its web page is the help page's
+    // "about" section.
+    WebsiteAddress = QUrl::fromLocalFile(AppDir + HelpFileName).toString() + "#about";
+    HelpFile = AppDir + HelpFileName;
     SetApplicationTitle(ProgramName);
     setWindowTitle(ProgramName + " V" + AppVersion);
     SupportedExtensions = {".avi", ".mpg", ".mpeg", ".mp4", ".wmv", ".mov", ".vob", ".asf"};

@@ -4,12 +4,14 @@
 #include <QTimer>
 #include <clocale>
 
+#include "app/Look.h"
 #include "app/Windows.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     // libmpv refuses to start unless numbers are formatted the C way.
     std::setlocale(LC_NUMERIC, "C");
+    ApplyLook(application);
     CreateApplicationWindows();
     MainForm->show();
     // Scripts that check an installation start the program and have it close
