@@ -185,6 +185,7 @@ public:
     // --- Profiles (profiles/) -------------------------------------------
     void FormShow();
     void cmbProfileChange();
+    void BitBtn1Click();
 
     // --- Preferences (prefs/) -------------------------------------------
     void FormClose();
