@@ -5,14 +5,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFrame>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
 #include "app/AppGlobals.h"
 #include "app/Main.h"
 #include "platform/logic/IniFile.h"
+#include "platform/seams/FileDialogs.h"
 #include "platform/seams/MessageBox.h"
 #include "platform/system/AppEnvironment.h"
+#include "profiles/OutputSettings.h"
 #include "profiles/ProfileFile.h"
 #include "support/AppFixture.h"
 #include "support/FakeEncoder.h"
@@ -66,6 +69,9 @@ TEST_F(Installation, ReadOnlyApplicationFolderWorksFromTheUsersCopies) {
               QDir(appDir() + "Profiles").entryList({"*.apf"}, QDir::Files).size());
     EXPECT_EQ(MainForm->cmbProfile->currentIndex(), 1);
     EXPECT_EQ(ProfileFilePath("X"), user + "Profiles/X.apf");
+    opSettingForm->btnSaveAs->click();
+    ASSERT_EQ(FileDialogSeam::ShownDialogs().size(), 1);
+    EXPECT_EQ(FileDialogSeam::ShownDialogs().first().folder, user + "Profiles/");
 
     MainForm->close();
     const TIniFile saved(user + "Preferences.ini");
