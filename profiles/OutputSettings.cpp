@@ -218,8 +218,8 @@ void TopSettingForm::Button2Click() {
 
 void TopSettingForm::btnSaveAsClick() {
     const std::optional<QString> target =
-        ChooseSaveFile(this, QString(), QStringLiteral("Profiles (*.apf)|*.apf"),
-                       AppDir + QStringLiteral("Profiles/"), QStringLiteral(".apf"));
+        ChooseSaveFile(this, QString(), QStringLiteral("Profiles (*.apf)|*.apf"), ProfilesFolder(),
+                       QStringLiteral(".apf"));
     if (!target) return;
     const QString source = ProfileFilePath(cmbProfile->currentText());
     if (SourceExists(source)) GuardedSave([&] { SaveProfileAs(source, *target); });

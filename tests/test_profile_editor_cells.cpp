@@ -44,8 +44,9 @@ bool HasSilverText(const QImage& cell) {
            !HasPixel(cell, [](QColor c) { return c.value() < 0x60; });
 }
 
+// Black, or the look's near-black ink; never the fixed rows' silver.
 bool HasBlackText(const QImage& cell) {
-    return HasPixel(cell, [](QColor c) { return c.value() < 0x30; });
+    return HasPixel(cell, [](QColor c) { return c.value() < 0x40; });
 }
 
 }  // namespace
