@@ -1,6 +1,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <csignal>
@@ -66,7 +67,7 @@ TEST_F(BusyState, CancelYesTerminatesTheEncoder) {
     installEncoder(SlowEncoder);
     pid_t encoder = 0;
     QTimer::singleShot(500, [&] {
-        encoder = MainForm->EncoderProcess;
+        encoder = MainForm->EncoderProcess.ProcessId();
         MessageBoxSeam::QueueAnswer(TMessageAnswer::Yes);
         MainForm->imgCancelClick();
     });
@@ -77,9 +78,9 @@ TEST_F(BusyState, CancelYesTerminatesTheEncoder) {
     EXPECT_EQ(shownCaptions(), QStringList{"Query"});
     EXPECT_EQ(MessageBoxSeam::ShownBoxes().first().text, "Do you want to cancel the splitting?");
     ASSERT_GT(encoder, 0);
+    EXPECT_EQ(MainForm->EncoderProcess.ProcessId(), 0);
     // Reaped, not a zombie: the id is gone.
-    EXPECT_EQ(kill(encoder, 0), -1);
-    EXPECT_EQ(MainForm->EncoderProcess, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return kill(encoder, 0) == -1; }, 10000));
     EXPECT_TRUE(MainForm->panProgress->isHidden());
     EXPECT_EQ(MainForm->JobState, 0);
 }

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 
 #include "app/Main.h"
@@ -123,5 +124,6 @@ TEST_F(RealEncoder, CancelLeavesNoEncoderAndNoFfmpeg) {
     ASSERT_EQ(MessageBoxSeam::ShownBoxes().size(), 1);
     EXPECT_EQ(MessageBoxSeam::ShownBoxes().first().caption, "Query");
     EXPECT_EQ(MainForm->JobState, 0);
-    EXPECT_FALSE(ProcessMentions(appDir() + "out/"));
+    // The encoder finishes its file after the window has gone idle.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !ProcessMentions(appDir() + "out/"); }, 10000));
 }

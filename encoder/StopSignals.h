@@ -1,0 +1,17 @@
+#pragma once
+
+// Why the encoder has been asked to stop. The program cancels with SIGTERM
+// (by hand: SIGINT); its death arrives as SIGHUP, asked of the kernel, or as
+// the pipe of our output breaking.
+enum class TStopReason { None, Cancelled, ProgramGone };
+
+// Call first thing: catches the stop signals from here on and asks for
+// SIGHUP when the process that started us dies, also if it died already.
+void PrepareStopSignals();
+
+// Readable when a stop signal has come in.
+int StopSignalFd();
+
+// The reason of the signals that came in since the last call; a program
+// that is gone outweighs a cancel.
+TStopReason TakeStopSignals();
