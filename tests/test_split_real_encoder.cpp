@@ -13,6 +13,7 @@
 #include "split/SplitJob.h"
 #include "support/AppFixture.h"
 #include "support/Media.h"
+#include "support/Processes.h"
 
 namespace {
 
@@ -23,17 +24,6 @@ int CountFrames(const QString& file) {
                 "stream=nb_read_frames", "-of", "csv=p=0", file},
                &out);
     return out.trimmed().toInt();
-}
-
-// Any process whose command line names the folder.
-bool ProcessMentions(const QString& folder) {
-    QDirIterator it("/proc", QDir::Dirs | QDir::NoDotAndDotDot);
-    while (it.hasNext()) {
-        QFile cmdline(it.next() + "/cmdline");
-        if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(folder.toLocal8Bit()))
-            return true;
-    }
-    return false;
 }
 
 }  // namespace
@@ -125,5 +115,5 @@ TEST_F(RealEncoder, CancelLeavesNoEncoderAndNoFfmpeg) {
     EXPECT_EQ(MessageBoxSeam::ShownBoxes().first().caption, "Query");
     EXPECT_EQ(MainForm->JobState, 0);
     // The encoder finishes its file after the window has gone idle.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !ProcessMentions(appDir() + "out/"); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !AnyProcessMentions(appDir() + "out/"); }, 10000));
 }

@@ -51,3 +51,13 @@ double ProbeDuration(const QString& file) {
     double value = -1;
     return TryParseFloat(out.trimmed(), '.', &value) ? value : -1;
 }
+
+bool PlaysThrough(const QString& file) {
+    if (!(ProbeDuration(file) > 0)) return false;
+    QProcess decoder;
+    decoder.setProcessChannelMode(QProcess::MergedChannels);
+    decoder.start("ffmpeg", {"-v", "error", "-nostdin", "-i", file, "-f", "null", "-"});
+    if (!decoder.waitForStarted(10000) || !decoder.waitForFinished(300000)) return false;
+    return decoder.exitStatus() == QProcess::NormalExit && decoder.exitCode() == 0 &&
+           decoder.readAll().trimmed().isEmpty();
+}

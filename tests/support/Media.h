@@ -16,3 +16,7 @@ int RunProgram(const QString& program, const QStringList& arguments, QString* ou
 
 // ffprobe's duration of a media file in seconds; -1 when unreadable.
 double ProbeDuration(const QString& file);
+
+// True when the file has a duration and ffmpeg decodes all of it without a
+// word of error: a player can play it from start to end.
+bool PlaysThrough(const QString& file);

@@ -6,6 +6,7 @@
 #include "platform/seams/FileDialogs.h"
 #include "platform/seams/MessageBox.h"
 #include "platform/seams/Shell.h"
+#include "support/JobToKill.h"
 
 int main(int argc, char** argv) {
     // gtest's discovery runs this binary without ctest's environment.
@@ -17,5 +18,6 @@ int main(int argc, char** argv) {
     MessageBoxSeam::Install();
     FileDialogSeam::Install();
     ShellSeam::Install();
+    if (const int status = RunJobToKillIfAsked(); status >= 0) return status;
     return RUN_ALL_TESTS();
 }
