@@ -1,5 +1,6 @@
 #include "app/Main.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -9,9 +10,11 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -269,6 +272,12 @@ void TMainForm::ConnectHandlers() {
     // Only a change by the user counts, as a program-set index runs no handler.
     connect(cmbProfile, &QComboBox::activated, this, Guarded([this](int) { cmbProfileChange(); }));
     connect(bbtnBrowse, &QPushButton::clicked, this, Guarded([this] { bbtnBrowseClick(); }));
+    connect(imgSelStart, &TImage::Click, this, Guarded([this] { imgSelStartClick(); }));
+    connect(imgSelEnd, &TImage::Click, this, Guarded([this] { imgSelEndClick(); }));
+    connect(imgErase, &TImage::Click, this, Guarded([this] { imgEraseClick(); }));
+    // Keys reach the focused control first; the window's own keys must win
+    // over a focused button.
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 void TMainForm::showEvent(QShowEvent* event) {
@@ -292,6 +301,40 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
     if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress: {
+            const auto* widget = qobject_cast<QWidget*>(watched);
+            if (!widget || widget->window() != this) break;
+            const auto& key = static_cast<const QKeyEvent&>(*event);
+            // The field keeps the key: Enter commits and is passed on.
+            if (watched == edtStart) Guarded([this, &key] { edtStartKeyPress(key.key()); })();
+            if (watched == edtEnd) Guarded([this, &key] { edtEndKeyPress(key.key()); })();
+            bool taken = false;
+            Guarded([&] { taken = FormKeyDown(key, QApplication::focusWidget()); })();
+            return taken;
+        }
+        case QEvent::FocusOut: {
+            // Leaving the window or opening a context menu is no exit.
+            const Qt::FocusReason reason = static_cast<const QFocusEvent&>(*event).reason();
+            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
+            if (watched == edtStart) Guarded([this] { edtStartExit(); })();
+            if (watched == edtEnd) Guarded([this] { edtEndExit(); })();
+            break;
+        }
+        case QEvent::MouseButtonRelease: {
+            const auto& mouse = static_cast<const QMouseEvent&>(*event);
+            if (watched == edtSectionQty && mouse.button() == Qt::LeftButton &&
+                edtSectionQty->rect().contains(mouse.position().toPoint()))
+                Guarded([this] { edtSectionQtyClick(); })();
+            break;
+        }
+        default:
+            break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TMainForm::dropEvent(QDropEvent* event) {

@@ -19,6 +19,7 @@ class QRadioButton;
 class QTimer;
 class QToolButton;
 class QFrame;
+class QKeyEvent;
 class TDSTrackBar;
 class TFilterGraph;
 class TVideoWindow;
@@ -136,6 +137,24 @@ public:
     void tkbProgressTimer();
     void tmrPreviewTimer();
 
+    // --- Range marking (source/) ----------------------------------------
+    void imgSelStartClick();
+    void imgSelEndClick();
+    void imgEraseClick();
+    void SetRangeStart(double seconds);
+    void SetRangeEnd(double seconds);
+    void ClearRange();
+    void edtStartExit();
+    void edtEndExit();
+    void edtStartKeyPress(int key);
+    void edtEndKeyPress(int key);
+    void edtSectionQtyClick();
+
+    // --- Keyboard control (source/) -------------------------------------
+    // True when the key is one of the window's own; focus says whether a
+    // text field has it.
+    bool FormKeyDown(const QKeyEvent& event, const QWidget* focus);
+
     // --- Split job, busy state (split/) ---------------------------------
     void imgStartClick();
     void RunSplitJob(const QString& options);
@@ -160,6 +179,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // Window keys, the time fields' commits and the click into the section
+    // count: events of child widgets that Qt offers no signal for.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateControls();

@@ -24,13 +24,8 @@ void TMainForm::LoadSource(const QString& path) {
     const qint32 d = FilterGraph->Duration();
     labMiddle->setText(SecondsToTimeCode(d / 2000.0));
     labRight->setText(SecondsToTimeCode(d / 1000.0));
-    tkbProgress->SetSelStart(0);
-    tkbProgress->SetSelEnd(0);
-    labStart->hide();
-    labEnd->hide();
+    ClearRange();
     labLength->hide();
-    edtStart->setText(QStringLiteral("00:00:00"));
-    edtEnd->setText(QStringLiteral("00:00:00"));
     VideoWindow->show();
     JobState = 0;
 }

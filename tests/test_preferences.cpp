@@ -52,7 +52,7 @@ TEST_F(Preferences, FixedOutputFolderFillsMainWindowOnlyWhenAptotic) {
         createWindows();
         EXPECT_EQ(SettingForm->edtOutputDir->text(), "/srv/clips/");
         EXPECT_EQ(MainForm->edtOutputDir->text(), aptotic ? "/srv/clips/" : "");
-        TearDown();
+        startAfresh();
     }
 }
 

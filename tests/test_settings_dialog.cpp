@@ -159,7 +159,7 @@ TEST_F(SettingsDialog, OKCopiesFolderToMainWindowOnlyWhenAptotic) {
         EXPECT_EQ(MainForm->edtOutputDir->text(), aptotic ? "/srv/fixed/" : "/from/source/");
         EXPECT_TRUE(preferences().contains("\nOutput Dir=/srv/fixed/\n"));
         EXPECT_TRUE(MessageBoxSeam::ShownBoxes().isEmpty());
-        TearDown();
+        startAfresh();
     }
 }
 

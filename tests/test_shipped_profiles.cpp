@@ -32,6 +32,10 @@ const Shipped kShipped[] = {
     {"WMV wmv2 + wmav2", "asf", "wmv2 wmav2"},
 };
 
+void PrintTo(const Shipped& shipped, std::ostream* os) {
+    *os << shipped.name;
+}
+
 QString Probe(const QString& file, const QString& entries) {
     QString out;
     RunProgram("ffprobe",

@@ -61,9 +61,14 @@ TEST_F(SourceLoading, SecondSourceClearsTheRange) {
 }
 
 struct OutputFolderCase {
+    const char* name;
     const char* preferences;
     bool follows;
 };
+
+void PrintTo(const OutputFolderCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class OutputFolder : public AppFixture, public ::testing::WithParamInterface<OutputFolderCase> {};
 
@@ -77,10 +82,12 @@ TEST_P(OutputFolder, FollowsTheSourceUnlessFixed) {
               GetParam().follows ? QFileInfo(clip).absolutePath() + "/" : QString("/kept/"));
 }
 
-INSTANTIATE_TEST_SUITE_P(SourceLoading, OutputFolder,
-                         ::testing::Values(OutputFolderCase{"[Main]\r\nAptotic=0\r\n", true},
-                                           OutputFolderCase{"[Main]\r\nAptotic=1\r\n", false},
-                                           OutputFolderCase{"", false}));
+INSTANTIATE_TEST_SUITE_P(
+    SourceLoading, OutputFolder,
+    ::testing::Values(OutputFolderCase{"FollowsWithAptoticOff", "[Main]\r\nAptotic=0\r\n", true},
+                      OutputFolderCase{"StaysWithAptoticOn", "[Main]\r\nAptotic=1\r\n", false},
+                      OutputFolderCase{"StaysWithNoPreferences", "", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SourceLoading, VideoWindowShowsARealFrame) {
     createWindows();

@@ -47,8 +47,7 @@ TEST_F(StartupTest, CaptionShowsTheStoredVersionAsWritten) {
         {"[Main]\nProfile=0\n", "Vantrel MOV Video Splitter V1.8"},
     };
     for (const auto& [preferences, caption] : cases) {
-        TearDown();
-        SetUp();
+        startAfresh();
         if (!preferences.isNull()) writeFile("Preferences.ini", preferences);
         createWindows();
         EXPECT_EQ(MainForm->windowTitle(), caption);
@@ -78,14 +77,16 @@ TEST_F(StartupTest, MissingProfileFolderIsShownAndStartUpGoesOn) {
 }
 
 TEST_F(StartupTest, CommandLineSource) {
-    writeFile("clips/Holiday.AVI", "x");
-    writeFile("clips/trip.mov", "x");
-    writeFile("clips/other.mov", "x");
-    writeFile("clips/notes.txt", "x");
-    writeFile("list.TMP",
-              (appDir() + "clips/trip.mov\r\n" + appDir() + "clips/other.mov\r\n").toUtf8());
-    writeFile("empty.tmp", "");
-    writeFile("blank-first.tmp", ("\n" + appDir() + "clips/trip.mov\n").toUtf8());
+    const auto writeSources = [this] {
+        writeFile("clips/Holiday.AVI", "x");
+        writeFile("clips/trip.mov", "x");
+        writeFile("clips/other.mov", "x");
+        writeFile("clips/notes.txt", "x");
+        writeFile("list.TMP",
+                  (appDir() + "clips/trip.mov\r\n" + appDir() + "clips/other.mov\r\n").toUtf8());
+        writeFile("empty.tmp", "");
+        writeFile("blank-first.tmp", ("\n" + appDir() + "clips/trip.mov\n").toUtf8());
+    };
     const std::pair<QString, QString> cases[] = {
         {QString(), QString()},
         {"clips/Holiday.AVI", "clips/Holiday.AVI"},
@@ -98,8 +99,8 @@ TEST_F(StartupTest, CommandLineSource) {
         {"clips", QString()},
     };
     for (const auto& [argument, opened] : cases) {
-        TearDown();
-        SetUp();
+        startAfresh();
+        writeSources();
         QString arg = argument;
         if (!arg.isEmpty()) arg.insert(arg.startsWith('"') ? 1 : 0, appDir());
         createWindows(arg);

@@ -4,6 +4,7 @@
 
 #include "platform/logic/Numbers.h"
 #include "source/TimeCode.h"
+#include "support/ScopedLocale.h"
 
 TEST(TimeCode, SecondsToTimeCodeTruncatesAndPads) {
     const std::pair<double, const char*> cases[] = {
@@ -32,9 +33,11 @@ TEST(TimeCode, TimeCodeToSecondsRejectsWithMinusOne) {
 }
 
 TEST(TimeCode, FractionUsesTheLocaleSeparator) {
-    if (LocaleDecimalSeparator() != '.') GTEST_SKIP() << "locale separator is not '.'";
     EXPECT_EQ(TimeCodeToSeconds("00:00:05.5"), 5.5);
     EXPECT_EQ(TimeCodeToSeconds("00:00:05,5"), -1.0);
+    const ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(TimeCodeToSeconds("00:00:05,5"), 5.5);
+    EXPECT_EQ(TimeCodeToSeconds("00:00:05.5"), -1.0);
 }
 
 TEST(TimeCode, RoundTripDropsTheFraction) {

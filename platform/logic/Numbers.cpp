@@ -108,7 +108,8 @@ bool TryParseLocaleFloat(const QString& text, double* value) {
 }
 
 QChar LocaleDecimalSeparator() {
-    const QString point = QLocale::system().decimalPoint();
+    // The default locale is the user's unless a test switches it.
+    const QString point = QLocale().decimalPoint();
     return point.isEmpty() ? QChar('.') : point.at(0);
 }
 

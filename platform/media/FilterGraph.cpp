@@ -3,6 +3,7 @@
 #include <mpv/client.h>
 
 #include <QFile>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QTimer>
 #include <atomic>
@@ -15,7 +16,22 @@ extern "C" {
 #include "platform/media/VideoWindow.h"
 #include "platform/seams/ErrorBox.h"
 
+// mpv's own diagnostics; off unless QT_LOGGING_RULES="vantrel.mpv.debug=true".
+Q_LOGGING_CATEGORY(lcMpv, "vantrel.mpv", QtCriticalMsg)
+
 namespace {
+
+// Without these the preview cannot draw or keep a finished file shown.
+bool EssentialOption(const char* name) {
+    return qstrcmp(name, "vo") == 0 || qstrcmp(name, "keep-open") == 0 ||
+           qstrcmp(name, "idle") == 0;
+}
+
+void ReportPlayerFailure(QObject* context, const QString& reason) {
+    const QString text = QStringLiteral("Unable to start the media player") +
+                         (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason);
+    QTimer::singleShot(0, context, [text] { ShowStandardError(text); });
+}
 
 // The exact length from the container, read before the player has even
 // opened the file. Empty error text on success.
@@ -51,6 +67,9 @@ struct TFilterGraph::Impl {
     TState state = TState::Stopped;
     qint32 duration = 0;
     qint32 position = 0;
+    // Until mpv restarts playback after our seek, its reports are older
+    // than the position we already hold.
+    bool seeking = false;
     std::atomic_bool drainQueued{false};
 
     void Command(std::initializer_list<QByteArray> words) {
@@ -62,11 +81,10 @@ struct TFilterGraph::Impl {
     }
 };
 
-TFilterGraph::TFilterGraph(QObject* parent) : QObject(parent), d_(new Impl) {}
+TFilterGraph::TFilterGraph(QObject* parent) : QObject(parent), d_(std::make_unique<Impl>()) {}
 
 TFilterGraph::~TFilterGraph() {
     SetActive(false);
-    delete d_;
 }
 
 bool TFilterGraph::Active() const {
@@ -76,20 +94,12 @@ bool TFilterGraph::Active() const {
 void TFilterGraph::SetActive(bool active) {
     if (active == Active()) return;
     if (!active) {
-        // The render context must go before the core.
-        if (d_->window) d_->window->AttachPlayer(nullptr);
-        mpv_set_wakeup_callback(d_->mpv, nullptr, nullptr);
-        mpv_terminate_destroy(d_->mpv);
-        d_->mpv = nullptr;
-        d_->path.clear();
-        d_->duration = d_->position = 0;
-        SetState(TState::Stopped);
+        ShutDownPlayer();
         return;
     }
     mpv_handle* mpv = mpv_create();
     if (!mpv) {
-        QTimer::singleShot(
-            0, this, [] { ShowStandardError(QStringLiteral("Unable to start the media player")); });
+        ReportPlayerFailure(this, QString());
         return;
     }
     const std::pair<const char*, const char*> options[] = {{"config", "no"},
@@ -105,14 +115,22 @@ void TFilterGraph::SetActive(bool active) {
                                                            {"load-scripts", "no"},
                                                            {"ytdl", "no"},
                                                            {"terminal", "no"}};
-    for (const auto& [name, value] : options) mpv_set_option_string(mpv, name, value);
-    if (mpv_initialize(mpv) < 0) {
+    QString rejected;
+    for (const auto& [name, value] : options) {
+        const int status = mpv_set_option_string(mpv, name, value);
+        if (status >= 0) continue;
+        qCWarning(lcMpv) << "option" << name << "rejected:" << mpv_error_string(status);
+        if (EssentialOption(name) && rejected.isEmpty())
+            rejected = QStringLiteral("option %1 rejected").arg(QLatin1String(name));
+    }
+    if (!rejected.isEmpty() || mpv_initialize(mpv) < 0) {
         mpv_terminate_destroy(mpv);
-        QTimer::singleShot(
-            0, this, [] { ShowStandardError(QStringLiteral("Unable to start the media player")); });
+        ReportPlayerFailure(this, rejected);
         return;
     }
     d_->mpv = mpv;
+    if (lcMpv().isWarningEnabled())
+        mpv_request_log_messages(mpv, lcMpv().isDebugEnabled() ? "v" : "warn");
     mpv_observe_property(mpv, 0, "time-pos", MPV_FORMAT_DOUBLE);
     // Called on mpv's threads: only hand the work to the GUI thread.
     mpv_set_wakeup_callback(
@@ -127,16 +145,39 @@ void TFilterGraph::SetActive(bool active) {
     if (d_->window) d_->window->AttachPlayer(mpv);
 }
 
+void TFilterGraph::ShutDownPlayer() {
+    // The render context must go before the core.
+    if (d_->window) d_->window->AttachPlayer(nullptr);
+    mpv_set_wakeup_callback(d_->mpv, nullptr, nullptr);
+    mpv_terminate_destroy(d_->mpv);
+    d_->mpv = nullptr;
+    d_->path.clear();
+    d_->duration = d_->position = 0;
+    SetState(TState::Stopped);
+}
+
 void TFilterGraph::DrainEvents() {
     d_->drainQueued = false;
     while (d_->mpv) {
         const mpv_event* event = mpv_wait_event(d_->mpv, 0);
         if (event->event_id == MPV_EVENT_NONE) break;
-        if (event->event_id == MPV_EVENT_PROPERTY_CHANGE) {
+        if (event->event_id == MPV_EVENT_SHUTDOWN) {
+            // The core is going away on its own: let go of it as on close.
+            ShutDownPlayer();
+            break;
+        }
+        if (event->event_id == MPV_EVENT_LOG_MESSAGE) {
+            const auto* message = static_cast<const mpv_event_log_message*>(event->data);
+            qCWarning(lcMpv).noquote()
+                << message->prefix << message->level << QString::fromUtf8(message->text).trimmed();
+        } else if (event->event_id == MPV_EVENT_PROPERTY_CHANGE) {
             const auto* property = static_cast<const mpv_event_property*>(event->data);
-            if (property->format == MPV_FORMAT_DOUBLE && qstrcmp(property->name, "time-pos") == 0)
+            if (property->format == MPV_FORMAT_DOUBLE && !d_->seeking &&
+                qstrcmp(property->name, "time-pos") == 0)
                 d_->position =
                     static_cast<qint32>(*static_cast<const double*>(property->data) * 1000);
+        } else if (event->event_id == MPV_EVENT_PLAYBACK_RESTART) {
+            d_->seeking = false;
         } else if (event->event_id == MPV_EVENT_END_FILE) {
             const auto* end = static_cast<const mpv_event_end_file*>(event->data);
             if (end->reason == MPV_END_FILE_REASON_ERROR) {
@@ -159,6 +200,7 @@ void TFilterGraph::ClearGraph() {
     d_->Command({"stop"});
     d_->path.clear();
     d_->duration = d_->position = 0;
+    d_->seeking = false;
     SetState(TState::Stopped);
 }
 
@@ -215,6 +257,20 @@ void TFilterGraph::SetPosition(qint32 milliseconds) {
     d_->Command({"seek", QByteArray::number(milliseconds / 1000.0, 'f', 3), "absolute"});
     // Readers see the new place before mpv reports it.
     d_->position = milliseconds;
+    d_->seeking = true;
+}
+
+void TFilterGraph::StepFrames(int frames) {
+    double fps = 0;
+    if (d_->path.isEmpty() ||
+        mpv_get_property(d_->mpv, "container-fps", MPV_FORMAT_DOUBLE, &fps) < 0 || fps <= 0)
+        return;
+    Pause();
+    // Whole frames from the nearest frame start, as the held milliseconds
+    // are truncated.
+    const qint64 frame = qRound64(d_->position * fps / 1000.0) + frames;
+    const qint64 last = qMax<qint64>(0, qint64(d_->duration * fps / 1000.0) - 1);
+    SetPosition(static_cast<qint32>(qRound64(qBound(qint64(0), frame, last) * 1000.0 / fps)));
 }
 
 void TFilterGraph::SetVideoWindow(TVideoWindow* window) {

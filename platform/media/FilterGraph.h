@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <memory>
 
 class TVideoWindow;
 
@@ -36,6 +37,9 @@ public:
     qint32 Duration() const;
     qint32 Position() const;
     void SetPosition(qint32 milliseconds);
+    // Pauses and moves by whole frames of the video (negative: back), to
+    // the exact frame; nothing without a frame rate.
+    void StepFrames(int frames);
 
     void SetVideoWindow(TVideoWindow* window);
 
@@ -45,7 +49,8 @@ signals:
 private:
     void DrainEvents();
     void SetState(TState state);
+    void ShutDownPlayer();
 
     struct Impl;
-    Impl* d_;
+    std::unique_ptr<Impl> d_;
 };

@@ -12,7 +12,7 @@ struct TVideoWindow::Impl {
     std::atomic_bool updateQueued{false};
 };
 
-TVideoWindow::TVideoWindow(QWidget* parent) : QWidget(parent), d_(new Impl) {
+TVideoWindow::TVideoWindow(QWidget* parent) : QWidget(parent), d_(std::make_unique<Impl>()) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
@@ -22,10 +22,9 @@ TVideoWindow::TVideoWindow(QWidget* parent) : QWidget(parent), d_(new Impl) {
 
 TVideoWindow::~TVideoWindow() {
     AttachPlayer(nullptr);
-    delete d_;
 }
 
-void TVideoWindow::AttachPlayer(void* mpvHandle) {
+void TVideoWindow::AttachPlayer(mpv_handle* player) {
     if (d_->context) {
         mpv_render_context_set_update_callback(d_->context, nullptr, nullptr);
         mpv_render_context_free(d_->context);
@@ -33,11 +32,11 @@ void TVideoWindow::AttachPlayer(void* mpvHandle) {
     }
     d_->frame = QImage();
     update();
-    if (!mpvHandle) return;
+    if (!player) return;
     mpv_render_param params[] = {
         {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},
         {MPV_RENDER_PARAM_INVALID, nullptr}};
-    if (mpv_render_context_create(&d_->context, static_cast<mpv_handle*>(mpvHandle), params) < 0) {
+    if (mpv_render_context_create(&d_->context, player, params) < 0) {
         d_->context = nullptr;
         return;
     }

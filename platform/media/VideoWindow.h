@@ -2,6 +2,9 @@
 
 #include <QImage>
 #include <QWidget>
+#include <memory>
+
+struct mpv_handle;
 
 // Shows the media graph's picture, black when there is none. Frames are
 // drawn by libmpv's software renderer into a QImage, so the window works
@@ -14,7 +17,7 @@ public:
 
     // Called by the graph; the window draws frames from this mpv core.
     // Passing nullptr frees the render context (always before the core).
-    void AttachPlayer(void* mpvHandle);
+    void AttachPlayer(mpv_handle* player);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -25,5 +28,5 @@ private:
     void RenderFrame();
 
     struct Impl;
-    Impl* d_;
+    std::unique_ptr<Impl> d_;
 };

@@ -72,9 +72,9 @@ void TDSTrackBar::paintEvent(QPaintEvent*) {
     const int channelTop = height() / 2 - 2;
     painter.fillRect(QRect(ThumbLength() / 2, channelTop, width() - ThumbLength(), 4),
                      colours.color(QPalette::Base));
-    if (selEnd_ > selStart_) {
-        const int left = PixelOf(selStart_);
-        painter.fillRect(QRect(left, channelTop, PixelOf(selEnd_) - left + 1, 4),
+    if (selStart_ != 0 || selEnd_ != 0) {
+        const int left = PixelOf(qMin(selStart_, selEnd_));
+        painter.fillRect(QRect(left, channelTop, PixelOf(qMax(selStart_, selEnd_)) - left + 1, 4),
                          colours.color(QPalette::Highlight));
     }
     painter.setPen(colours.color(QPalette::WindowText));
@@ -103,10 +103,15 @@ void TDSTrackBar::mouseReleaseEvent(QMouseEvent* event) {
         graph_->SetPosition(static_cast<qint32>(qint64(graph_->Duration()) * position_ / max_));
 }
 
-void TDSTrackBar::Poll() {
-    if (leftDown_ || !graph_ || graph_->State() != TFilterGraph::TState::Playing) return;
+void TDSTrackBar::FollowGraph() {
+    if (!graph_) return;
     SetMin(0);
     SetMax(graph_->Duration() / 1000);
     SetPosition(graph_->Position() / 1000);
+}
+
+void TDSTrackBar::Poll() {
+    if (leftDown_ || !graph_ || graph_->State() != TFilterGraph::TState::Playing) return;
+    FollowGraph();
     emit Timer();
 }

@@ -10,7 +10,8 @@ class QTimer;
 // and its position to the playback position / 1000 (both truncated), then
 // emits Timer. Nothing happens while the left button is held on it;
 // releasing the left button seeks to duration x position / maximum. It
-// draws a tick every TickFrequency positions and the selection.
+// draws a tick every TickFrequency positions and the selection between its
+// two ends, in either order, unless both are 0.
 class TDSTrackBar final : public QWidget {
     Q_OBJECT
 public:
@@ -32,6 +33,10 @@ public:
     void SetPosition(int value);  // limited to Min..Max
     void SetSelStart(int value);
     void SetSelEnd(int value);
+
+    // What the timer does, at once and whatever the graph's state: for a
+    // seek the user should see without waiting for the next tick.
+    void FollowGraph();
 
 signals:
     void Timer();

@@ -12,7 +12,7 @@
 #include "platform/system/AppEnvironment.h"
 
 void AppFixture::SetUp() {
-    ASSERT_TRUE(dir_.isValid());
+    ASSERT_TRUE(dir_->isValid());
     MessageBoxSeam::Clear();
     FileDialogSeam::Clear();
     ShellSeam::Clear();
@@ -20,11 +20,18 @@ void AppFixture::SetUp() {
 
 void AppFixture::TearDown() {
     if (windowsCreated_) DestroyApplicationWindows();
+    windowsCreated_ = false;
     AppEnvironmentSeam::Reset();
 }
 
+void AppFixture::startAfresh() {
+    TearDown();
+    dir_ = std::make_unique<QTemporaryDir>();
+    SetUp();
+}
+
 QString AppFixture::appDir() const {
-    return dir_.path() + '/';
+    return dir_->path() + '/';
 }
 
 void AppFixture::writeFile(const QString& relativePath, const QByteArray& contents) const {
@@ -48,7 +55,7 @@ void AppFixture::installShippedData() const {
 
 void AppFixture::createWindows(const QString& firstArgument) {
     QDir().mkpath(appDir() + "Profiles");
-    AppEnvironmentSeam::Override(dir_.path(), firstArgument);
+    AppEnvironmentSeam::Override(dir_->path(), firstArgument);
     CreateApplicationWindows();
     windowsCreated_ = true;
 }

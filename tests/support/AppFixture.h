@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <memory>
 
 // Every test gets its own application folder. Windows are created on
 // request, after the test has put what it needs into the folder.
@@ -21,8 +22,11 @@ protected:
     // Creates the six windows in order, as the program does at start-up,
     // with firstArgument as the command line's first argument.
     void createWindows(const QString& firstArgument = QString());
+    // Destroys the windows and gives the test a new, empty application
+    // folder and empty seam records, as the next case of a table needs.
+    void startAfresh();
 
 private:
-    QTemporaryDir dir_;
+    std::unique_ptr<QTemporaryDir> dir_ = std::make_unique<QTemporaryDir>();
     bool windowsCreated_ = false;
 };

@@ -9,6 +9,10 @@
 #include "support/JobToKill.h"
 
 int main(int argc, char** argv) {
+    // One locale for every test, whatever the machine's; children (the
+    // encoder, ffmpeg) inherit it. Tests about the locale switch it themselves.
+    qputenv("LC_ALL", "C.UTF-8");
+    qunsetenv("LANGUAGE");
     // gtest's discovery runs this binary without ctest's environment.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
