@@ -7,6 +7,10 @@ build_app="$bench_root/${VANTREL_BUILD_DIR:-build}/app"
 [[ -x "$build_app/wmaspi.dll" ]] || { echo "No build at $build_app; build first." >&2; exit 1; }
 
 export LC_ALL=C  # "." in $EPOCHREALTIME and in awk
+# Everything a bench makes lives here and goes at its end, with the program
+# and the X server it started.
+work=$(mktemp -d)
+trap bench_cleanup EXIT
 
 # Wall seconds of one command.
 seconds_of() {
@@ -37,6 +41,13 @@ paired() {
     END { m = (NR % 2) ? r[(NR + 1) / 2] : (r[NR / 2] + r[NR / 2 + 1]) / 2
           printf "%-50s %.3f (min %.3f, max %.3f; %d pairs; %.3f s : %.3f s)\n",
                  label, m, r[1], r[NR], n, ma, mb }'
+}
+
+# make_source FILE SIZE SECONDS [x264 parameters]: a test pattern with a tone.
+make_source() {
+  ffmpeg -v error -y -f lavfi -i "testsrc2=size=$2:rate=25:duration=$3" \
+    -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=$3" -shortest \
+    -c:v libx264 -preset veryfast ${4:+-x264-params "$4"} -pix_fmt yuv420p -c:a aac "$1"
 }
 
 median() {
@@ -95,17 +106,19 @@ replay_ffmpeg() {
 window_start() {
   local app=$1 source=$2
   if [[ -z "${xvfb:-}" ]]; then
-    export DISPLAY=:$((90 + RANDOM % 100))
+    local display=90
+    while [[ -e /tmp/.X$display-lock ]]; do display=$((display + 1)); done
+    export DISPLAY=:$display
     Xvfb "$DISPLAY" -screen 0 1280x1024x24 >/dev/null 2>&1 & xvfb=$!
     sleep 1
   fi
-  "$app/vantrel-splitter" "$source" >/dev/null 2>&1 & prog=$!
+  "$app/vantrel-splitter" "$source" >>"$work/program.log" 2>&1 & prog=$!
   win=""
   for _ in $(seq 100); do
     win=$(xdotool search --onlyvisible --name "Vantrel" 2>/dev/null | head -1) && [[ -n "$win" ]] && break
     sleep 0.2
   done
-  [[ -n "$win" ]] || { echo "the main window did not appear" >&2; exit 1; }
+  [[ -n "$win" ]] || { echo "the main window did not appear:" >&2; tail "$work/program.log" >&2; exit 1; }
   sleep 1
   eval "$(xdotool getwindowgeometry --shell "$win")"  # X, Y of the client area
 }
@@ -117,8 +130,8 @@ window_stop() {
 }
 
 bench_cleanup() {
-  [[ -n "${prog:-}" ]] && kill "$prog" 2>/dev/null
-  [[ -n "${xvfb:-}" ]] && kill "$xvfb" 2>/dev/null
+  if [[ -n "${prog:-}" ]]; then kill "$prog" 2>/dev/null || true; fi
+  if [[ -n "${xvfb:-}" ]]; then kill "$xvfb" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 

@@ -11,16 +11,11 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 pairs=${1:-5}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 encoder=$build_app/wmaspi.dll
 src=$work/source.mp4
 out=$work/out
 mkdir -p "$out"
-ffmpeg -v error -y -f lavfi -i "testsrc2=size=640x360:rate=25:duration=60" \
-  -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=60" -shortest \
-  -c:v libx264 -preset veryfast -x264-params keyint=150:min-keyint=150:scenecut=0 \
-  -pix_fmt yuv420p -c:a aac "$src"
+make_source "$src" 640x360 60 keyint=150:min-keyint=150:scenecut=0
 
 # Each helper run of a case is one line of arguments (no blanks in paths).
 helper_runs() {

@@ -12,12 +12,8 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 pairs=${1:-3}
-work=$(mktemp -d)
-trap bench_cleanup EXIT
 src=$work/source.mp4
-ffmpeg -v error -y -f lavfi -i "testsrc2=size=320x240:rate=25:duration=70" \
-  -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=70" -shortest \
-  -c:v libx264 -preset veryfast -pix_fmt yuv420p -c:a aac "$src"
+make_source "$src" 320x240 70
 mkdir -p "$work/out"
 
 through_window() { window_job "$work/out/source_Clip$n.mp4"; }

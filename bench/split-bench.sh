@@ -9,12 +9,8 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 pairs=${1:-3}
-work=$(mktemp -d)
-trap bench_cleanup EXIT
 src=$work/source.mp4
-ffmpeg -v error -y -f lavfi -i "testsrc2=size=640x360:rate=25:duration=60" \
-  -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=60" -shortest \
-  -c:v libx264 -preset veryfast -pix_fmt yuv420p -c:a aac "$src"
+make_source "$src" 640x360 60
 app_copy "$work/app" 4
 mkdir -p "$work/out"
 last=$work/out/source_Clip4.mp4
