@@ -244,7 +244,7 @@ TEST_P(EncoderStop, FfmpegFinishesAPlayableFileAndEnds) {
     const EncoderRun run = Finish(&encoder);
     EXPECT_EQ(run.exitCode, 4);
     EXPECT_FALSE(Alive(ffmpeg));
-    EXPECT_TRUE(PlaysThrough(output));
+    EXPECT_EQ(PlaybackProblem(output), "");
     if (GetParam().stop != TStop::Terminate) return;
     ASSERT_FALSE(run.lines.isEmpty());
     EXPECT_EQ(run.lines.last(), "Stopped: the section was cancelled.");
@@ -270,7 +270,7 @@ TEST_F(EncoderTest, ABrokenOutputPipeStopsIt) {
                &status);
     EXPECT_EQ(status.trimmed(), "4");
     EXPECT_FALSE(AnyProcessMentions(output));
-    EXPECT_TRUE(PlaysThrough(output));
+    EXPECT_EQ(PlaybackProblem(output), "");
 }
 
 TEST_F(EncoderTest, FfmpegDiesWithAKilledEncoder) {

@@ -124,7 +124,7 @@ TEST_P(CancelledClip, PlaysThrough) {
     EXPECT_TRUE(nothingRunsInTheFolder());
     const QStringList made = QDir(outputDir()).entryList(QDir::Files);
     ASSERT_EQ(made.size(), 1) << made.join(' ').toStdString();
-    EXPECT_TRUE(PlaysThrough(outputDir() + made.first())) << made.first().toStdString();
+    EXPECT_EQ(PlaybackProblem(outputDir() + made.first()), "") << made.first().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(, CancelledClip,
@@ -190,7 +190,7 @@ TEST_P(KilledProgram, EncoderAndFfmpegEndWithIt) {
     ::kill(programId, GetParam().signal);
     ASSERT_TRUE(program.waitForFinished(10000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !Alive(encoder) && !Alive(ffmpeg); }, 2000));
-    EXPECT_TRUE(PlaysThrough(appDir() + "out/source_Clip1.mp4"));
+    EXPECT_EQ(PlaybackProblem(appDir() + "out/source_Clip1.mp4"), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(, KilledProgram,

@@ -52,12 +52,16 @@ double ProbeDuration(const QString& file) {
     return TryParseFloat(out.trimmed(), '.', &value) ? value : -1;
 }
 
-bool PlaysThrough(const QString& file) {
-    if (!(ProbeDuration(file) > 0)) return false;
+QString PlaybackProblem(const QString& file) {
+    const double duration = ProbeDuration(file);
+    if (!(duration > 0)) return QStringLiteral("no duration (%1)").arg(duration);
     QProcess decoder;
     decoder.setProcessChannelMode(QProcess::MergedChannels);
     decoder.start("ffmpeg", {"-v", "error", "-nostdin", "-i", file, "-f", "null", "-"});
-    if (!decoder.waitForStarted(10000) || !decoder.waitForFinished(300000)) return false;
-    return decoder.exitStatus() == QProcess::NormalExit && decoder.exitCode() == 0 &&
-           decoder.readAll().trimmed().isEmpty();
+    if (!decoder.waitForStarted(10000) || !decoder.waitForFinished(300000))
+        return QStringLiteral("ffmpeg did not run");
+    const QString errors = QString::fromUtf8(decoder.readAll()).trimmed();
+    if (decoder.exitStatus() != QProcess::NormalExit || decoder.exitCode() != 0)
+        return QStringLiteral("ffmpeg failed: ") + errors;
+    return errors;
 }
