@@ -169,7 +169,9 @@ FfmpegResult RunFfmpeg(const QString& program, const QStringList& arguments, int
         TStopReason reason = TakeStopSignals();
         if (fds[4].revents != 0) {
             programWatch = -1;
-            if (fds[4].revents & (POLLERR | POLLHUP)) reason = TStopReason::ProgramGone;
+            // The program closes the pipe right after a cancel, too.
+            if ((fds[4].revents & (POLLERR | POLLHUP)) && reason == TStopReason::None)
+                reason = TStopReason::ProgramGone;
         }
         if (reason != TStopReason::None && result.stopped == TStopReason::None) {
             // SIGINT lets ffmpeg finish the file so that it stays playable.

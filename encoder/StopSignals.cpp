@@ -51,10 +51,10 @@ TStopReason TakeStopSignals() {
     char signals[16];
     for (ssize_t count; (count = ::read(g_signalRead.Get(), signals, sizeof signals)) > 0;) {
         for (ssize_t i = 0; i < count; ++i) {
-            if (signals[i] == SIGHUP)
-                reason = TStopReason::ProgramGone;
-            else if (reason == TStopReason::None)
+            if (signals[i] != SIGHUP)
                 reason = TStopReason::Cancelled;
+            else if (reason == TStopReason::None)
+                reason = TStopReason::ProgramGone;
         }
     }
     return reason;

@@ -12,6 +12,7 @@ void PrepareStopSignals();
 // Readable when a stop signal has come in.
 int StopSignalFd();
 
-// The reason of the signals that came in since the last call; a program
-// that is gone outweighs a cancel.
+// The reason of the signals that came in since the last call. A cancel
+// outweighs the program's end: a program that cancels and then ends (a
+// window closed during a job) still wants the file finished.
 TStopReason TakeStopSignals();
