@@ -10,5 +10,8 @@ extern QString AppVersion;   // [Main] Version of Preferences.ini, "1.8" by defa
 extern QString ProgramName;
 extern QString WebsiteAddress;
 
+// The help page kept beside the program.
+inline const QString HelpFileName = QStringLiteral("Quorvane.html");
+
 // The file kept beside the program that holds the preferences.
 QString PreferencesPath();

@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFontDatabase>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -19,15 +18,17 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 
-#include "app/Placeholders.h"
+#include "app/Artwork.h"
 #include "platform/media/FilterGraph.h"
 #include "platform/media/VideoWindow.h"
 #include "platform/seams/ErrorBox.h"
 #include "platform/widgets/DSTrackBar.h"
+#include "platform/widgets/MouseWatcher.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -66,20 +67,6 @@ QFrame* MakePanel(QWidget* parent, int x, int y, int width, int height) {
     return panel;
 }
 
-// "MS Sans Serif" 8 pt where the system has it; otherwise a sans serif at
-// the same pixel size, preferring one of Arial's widths so that the fixed
-// layout's captions fit.
-QFont WindowFont() {
-    const QStringList families = QFontDatabase::families();
-    if (families.contains(QStringLiteral("MS Sans Serif")))
-        return QFont(QStringLiteral("MS Sans Serif"), 8);
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    for (const char* narrow : {"Arial", "Liberation Sans"})
-        if (families.contains(QLatin1String(narrow))) font.setFamily(QLatin1String(narrow));
-    font.setPixelSize(11);
-    return font;
-}
-
 }  // namespace
 
 TMainForm::TMainForm()
@@ -87,7 +74,6 @@ TMainForm::TMainForm()
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                            Qt::MSWindowsFixedSizeDialogHint) {
     MainForm = this;
-    setFont(WindowFont());
     setFixedSize(772, 410);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -106,12 +92,11 @@ void TMainForm::CreateControls() {
     panLeft = MakePanel(this, 0, 0, 399, 410);
     imgScreen = new QLabel(panLeft);
     imgScreen->setGeometry(0, 0, 390, 290);
-    imgScreen->setPixmap(PlaceholderPicture(QSize(390, 290), QString(), true));
+    imgScreen->setPixmap(ScreenPicture());
     imgBanner = new QLabel(panLeft);
     imgBanner->setGeometry(32, 105, 320, 80);
     imgBanner->setAlignment(Qt::AlignCenter);
-    imgBanner->setPixmap(
-        PlaceholderPicture(QSize(320, 80), QStringLiteral("Vantrel MOV Video Splitter")));
+    imgBanner->setPixmap(BannerPicture());
     VideoWindow = new TVideoWindow(panLeft);
     VideoWindow->setGeometry(26, 24, 331, 237);
     VideoWindow->hide();
@@ -170,7 +155,7 @@ void TMainForm::CreateControls() {
     edtSectionQty = MakeEdit(gpbOutput, QString(), 161, 73, 49);
     Label7 = MakeLabel(gpbOutput, QStringLiteral("equal sections."), 216, 77);
     labLength = MakeLabel(gpbOutput, QStringLiteral("length of the Marked Rang"), 16, 101, 281);
-    labLength->setStyleSheet(QStringLiteral("color: blue"));
+    labLength->setForegroundRole(QPalette::Link);  // the look's blue
     labLength->hide();
     Label10 = MakeLabel(gpbOutput, QStringLiteral("Output Profile:"), 16, 128);
     cmbProfile = new QComboBox(gpbOutput);
@@ -220,16 +205,11 @@ void TMainForm::CreateControls() {
     tmrProcess = new QTimer(this);
     tmrProcess->setInterval(1000);
 
-    // Plain pictures until the artwork lands.
-    iglButtons =
-        PlaceholderImageList(QSize(63, 35), {"Play", "Pause", "Stop", "Play", "Pause", "Stop"});
-    iglbuttons2 = PlaceholderImageList(QSize(63, 35),
-                                       {"[ Start", "End ]", "Erase", "[ Start", "End ]", "Erase"});
-    iglStart = PlaceholderImageList(QSize(110, 110),
-                                    {"Start", "Start", "Start", "Cancel", "Cancel", "Cancel"});
-    const QStringList toolCaptions{"Open", "Settings", "", "", "About", "Help", "Web"};
-    imlToolbar = PlaceholderImageList(QSize(48, 48), toolCaptions);
-    imlToolbar2 = PlaceholderImageList(QSize(48, 48), toolCaptions, true);
+    iglButtons = SmallButtonImages("play", "pause", "stop");
+    iglbuttons2 = SmallButtonImages("mark-start", "mark-end", "erase");
+    iglStart = CircleImages();
+    imlToolbar = ToolbarImages(false);
+    imlToolbar2 = ToolbarImages(true);
     const std::pair<QToolButton*, int> toolImages[] = {
         {tbtnOpen, 0}, {tbtnSettings, 1}, {tbtnPurchase, 6}, {tbtnAbout, 4}, {tbtnHelp, 5}};
     for (const auto& [button, index] : toolImages) {
@@ -246,12 +226,16 @@ void TMainForm::CreateControls() {
     for (int i = 0; i < 6; ++i) {
         const auto& [image, hint] = smallButtons[i];
         image->SetHint(hint);
+        image->ActAsButton(image->toolTip());
         (i < 3 ? iglButtons : iglbuttons2).Draw(i % 3, image);
     }
+    imgStart->ActAsButton(QStringLiteral("Start"));
+    imgCancel->ActAsButton(QStringLiteral("Cancel"));
+    imgLogo->ActAsButton(QStringLiteral("Website"));
     iglStart.Draw(0, imgStart);
     iglStart.Draw(3, imgCancel);
-    imgRightBottom->SetPicture(PlaceholderPicture(QSize(263, 99), QString(), true));
-    imgLogo->SetPicture(PlaceholderPicture(QSize(137, 63), QStringLiteral("Vantrel")));
+    imgRightBottom->SetPicture(DecorationPicture());
+    imgLogo->SetPicture(LogoPicture());
     imgStart->raise();
     imgCancel->raise();
     imgLogo->raise();
@@ -261,6 +245,33 @@ void TMainForm::CreateControls() {
 void TMainForm::ConnectHandlers() {
     connect(tbtnOpen, &QToolButton::clicked, this, Guarded([this] { tbtnOpenClick(); }));
     connect(tbtnSettings, &QToolButton::clicked, this, Guarded([this] { tbtnSettingsClick(); }));
+    connect(tbtnPurchase, &QToolButton::clicked, this, Guarded([this] { tbtnPurchaseClick(); }));
+    connect(tbtnAbout, &QToolButton::clicked, this, Guarded([this] { tbtnAboutClick(); }));
+    connect(tbtnHelp, &QToolButton::clicked, this, Guarded([this] { tbtnHelpClick(); }));
+    connect(imgLogo, &TImage::Click, this, Guarded([this] { imgLogoClick(); }));
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, Guarded([this] { tbtnHelpClick(); }));
+    for (TImage* image : {imgPlay, imgPause, imgStop, imgSelStart, imgSelEnd, imgErase}) {
+        connect(image, &TImage::MouseDown, this,
+                Guarded([this, image] { imgSmallButtonMouseDown(image); }));
+        connect(image, &TImage::MouseUp, this,
+                Guarded([this, image] { imgSmallButtonMouseUp(image); }));
+    }
+    connect(imgStart, &TImage::MouseMove, this,
+            Guarded([this](QPoint position) { imgStartMouseMove(position); }));
+    connect(imgStart, &TImage::MouseDown, this, Guarded([this] { imgStartMouseDown(); }));
+    connect(imgStart, &TImage::MouseUp, this, Guarded([this] { imgStartMouseUp(); }));
+    connect(imgCancel, &TImage::MouseMove, this,
+            Guarded([this](QPoint position) { imgCancelMouseMove(position); }));
+    connect(imgCancel, &TImage::MouseDown, this, Guarded([this] { imgCancelMouseDown(); }));
+    connect(imgCancel, &TImage::MouseUp, this, Guarded([this] { imgCancelMouseUp(); }));
+    auto* surroundings = new TMouseWatcher(this);
+    for (QWidget* widget : {static_cast<QWidget*>(panLeft), static_cast<QWidget*>(imgScreen),
+                            static_cast<QWidget*>(panRight), static_cast<QWidget*>(imgRightBottom),
+                            static_cast<QWidget*>(gpbOutput), static_cast<QWidget*>(panProgress)})
+        surroundings->Watch(widget);
+    connect(surroundings, &TMouseWatcher::MouseMove, this,
+            Guarded([this] { imgRightBottomMouseMove(); }));
     connect(imgPlay, &TImage::Click, this, Guarded([this] { imgPlayClick(); }));
     connect(imgPause, &TImage::Click, this, Guarded([this] { imgPauseClick(); }));
     connect(imgStop, &TImage::Click, this, Guarded([this] { imgStopClick(); }));

@@ -128,6 +128,22 @@ public:
     void DropFiles(const QStringList& paths);  // stands in for WM_DROPFILES
     static QString BuildOpenDialogFilter(const QStringList& extensions);
 
+    // --- Image buttons, tool bar, about box and help (app/) -------------
+    // One pair for the six small buttons, as they share their behaviour.
+    void imgSmallButtonMouseDown(TImage* sender);
+    void imgSmallButtonMouseUp(TImage* sender);
+    void imgStartMouseMove(QPoint position);
+    void imgStartMouseDown();
+    void imgStartMouseUp();
+    void imgCancelMouseMove(QPoint position);
+    void imgCancelMouseDown();
+    void imgCancelMouseUp();
+    void imgRightBottomMouseMove();
+    void tbtnPurchaseClick();
+    void imgLogoClick();
+    void tbtnAboutClick();
+    void tbtnHelpClick();
+
     // --- Source and preview (source/) -----------------------------------
     void LoadSource(const QString& path);
     void tbtnOpenClick();

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QRegularExpression>
+#include <QUrl>
 
 #include "app/AppGlobals.h"
 #include "app/FileHelpers.h"
@@ -50,8 +51,10 @@ void TMainForm::FormCreate() {
     panProgress->resize(panProgress->width(), 217);
     AppVersion = TIniFile(PreferencesPath()).ReadString("Main", "Version", "1.8");
     ProgramName = QStringLiteral("Vantrel MOV Video Splitter");
-    WebsiteAddress = QStringLiteral("https://vantrel.example.com/");
-    HelpFile = AppDir + "Quorvane.chm";
+    // Until the program has a public site, its web page is the help page's
+    // "about" section.
+    WebsiteAddress = QUrl::fromLocalFile(AppDir + HelpFileName).toString() + "#about";
+    HelpFile = AppDir + HelpFileName;
     SetApplicationTitle(ProgramName);
     setWindowTitle(ProgramName + " V" + AppVersion);
     SupportedExtensions = {".avi", ".mpg", ".mpeg", ".mp4", ".wmv", ".mov", ".vob", ".asf"};

@@ -9,6 +9,7 @@
 #include "encoder/FfmpegRun.h"
 #include "encoder/Output.h"
 #include "encoder/Section.h"
+#include "encoder/smartcut/CutChoice.h"
 
 namespace {
 
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
     Section section;
     QString reason;
     if (!ParseSection(arguments, &section, &reason)) return Fail(1, reason);
+    const int exactCut = CutExactlyWhenAsked(&section);
+    if (exactCut >= 0) return exactCut;
 
     const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
     if (ffmpeg.isEmpty())

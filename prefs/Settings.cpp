@@ -21,9 +21,13 @@ constexpr int kCheckBoxHeight = 17;
 constexpr int kEditHeight = 21;
 constexpr int kButtonHeight = 25;
 
+constexpr int kRightMargin = 16;
+
+// The design widths were measured for another font: a caption may run on
+// to the dialog's right margin, where nothing else lies.
 QCheckBox* MakeCheckBox(QWidget* parent, const QString& caption, int x, int y, int width) {
     auto* box = new QCheckBox(caption, parent);
-    box->setGeometry(x, y, width, kCheckBoxHeight);
+    box->setGeometry(x, y, qMax(width, parent->width() - x - kRightMargin), kCheckBoxHeight);
     return box;
 }
 

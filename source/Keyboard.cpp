@@ -61,6 +61,12 @@ bool TMainForm::FormKeyDown(const QKeyEvent& event, const QWidget* focus) {
         return true;
     }
     if (IsTextField(focus)) return false;
+    // A picture button reached with Tab takes Space as its own press, as
+    // Enter; the window's keys act everywhere else.
+    const auto* image = qobject_cast<const TImage*>(focus);
+    if (image && image->ActsAsButton() && event.key() == Qt::Key_Space &&
+        modifiers == Qt::NoModifier)
+        return false;
     const TKeyBinding bindings[] = {
         {Qt::Key_Space, Qt::NoModifier, imgPlay,
          [this] {

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QCursor>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -156,7 +155,9 @@ bool InsideStartCircle(QPoint position, QSize imageSize) {
 }
 
 void TMainForm::imgStartClick() {
-    if (!InsideStartCircle(imgStart->mapFromGlobal(QCursor::pos()), imgStart->size())) return;
+    // A key press has no pointer: only a mouse click must hit the circle.
+    const std::optional<QPoint> at = imgStart->LastClickPosition;
+    if (at && !InsideStartCircle(*at, imgStart->size())) return;
     QString options;
     BuildEncoderOptions(ProfileFilePath(cmbProfile->currentText()), options);
     RunSplitJob(options);

@@ -1,3 +1,4 @@
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -38,7 +39,11 @@ TEST_F(SettingsDialog, LayoutCaptionsAndTabOrder) {
     for (const Control& c : controls) {
         SCOPED_TRACE(c.widget->metaObject()->className() + (" " + c.caption.toStdString()));
         EXPECT_EQ(c.widget->geometry().topLeft(), QPoint(c.x, c.y));
-        EXPECT_EQ(c.widget->width(), c.width);
+        // Check box captions may run on to the right margin.
+        if (qobject_cast<QCheckBox*>(c.widget))
+            EXPECT_EQ(c.widget->geometry().right() + 1, 351 - 16);
+        else
+            EXPECT_EQ(c.widget->width(), c.width);
         if (auto* button = qobject_cast<QAbstractButton*>(c.widget)) {
             EXPECT_EQ(button->text(), c.caption);
         }

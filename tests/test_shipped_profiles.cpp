@@ -50,7 +50,7 @@ QString Probe(const QString& file, const QString& entries) {
 class ShippedProfiles : public ProfileFixture, public ::testing::WithParamInterface<Shipped> {};
 
 // Loaded as the main window loads it, assembled as a job assembles it and
-// run through ffmpeg as the encoder runs it.
+// run through the encoder, which takes out the options that are its own.
 TEST_P(ShippedProfiles, Encodes) {
     installShippedData();
     createWindows();
@@ -60,9 +60,9 @@ TEST_P(ShippedProfiles, Encodes) {
     QString options;
     BuildEncoderOptions(path, options);
     const QString out = appDir() + "out" + OutputExtension;
-    const QStringList args = QStringList({"-v", "error", "-y", "-i", MakeClip(2)}) +
+    const QStringList args = QStringList({"-y", "-i", MakeClip(2), "-ss", "0", "-t", "2"}) +
                              options.split(' ', Qt::SkipEmptyParts) + QStringList(out);
-    ASSERT_EQ(RunProgram("ffmpeg", args), 0) << options.toStdString();
+    ASSERT_EQ(RunProgram(VANTREL_APP_DIR "/wmaspi.dll", args), 0) << options.toStdString();
     EXPECT_EQ(Probe(out, "format=format_name"), GetParam().format) << options.toStdString();
     EXPECT_EQ(Probe(out, "stream=codec_name"), GetParam().codecs) << options.toStdString();
     EXPECT_GT(ProbeDuration(out), 1.5);

@@ -31,7 +31,7 @@ TEST_F(StartupTest, CreatesEveryWindowAndTheApplicationValues) {
     }
     EXPECT_EQ(AppDir, appDir());
     EXPECT_EQ(EncoderPath, appDir() + "wmaspi.dll");
-    EXPECT_EQ(MainForm->HelpFile, appDir() + "Quorvane.chm");
+    EXPECT_EQ(MainForm->HelpFile, appDir() + "Quorvane.html");
     EXPECT_EQ(MainForm->size(), QSize(772, 410));
     EXPECT_EQ(MainForm->panProgress->height(), 217);
     EXPECT_FALSE(MainForm->SourceLoaded);

@@ -4,8 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools
-          libmpv-dev libavformat-dev libavutil-dev ffmpeg libgtest-dev googletest
+packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev
+          libmpv-dev libavformat-dev libavcodec-dev libavutil-dev ffmpeg libgtest-dev googletest
           xvfb xauth xdotool imagemagick locales-all libgl-dev fonts-dejavu-core
           fonts-liberation clang ccache)
 missing=()

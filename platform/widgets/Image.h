@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QPixmap>
+#include <QVector>
 #include <QWidget>
+#include <optional>
 
 // A picture that can act as a button: it draws its Picture with a
 // transparent background and reports presses, releases, moves and clicks
@@ -14,10 +16,18 @@ public:
 
     QPixmap Picture;
     qint32 Tag = 0;
+    // Where the last click's release was; empty when a key pressed it.
+    std::optional<QPoint> LastClickPosition;
 
     void SetPicture(const QPixmap& picture);
     // The tooltip shows the hint up to its first "|".
     void SetHint(const QString& hint);
+    // Makes the picture a button for the keyboard and for assistive tools:
+    // reached with Tab, pressed with Space or Enter, named accessibleName.
+    void ActAsButton(const QString& accessibleName);
+    bool ActsAsButton() const;
+    // A click with no pointer, as Space, Enter or an assistive tool gives.
+    void ClickByKey();
 
 signals:
     void Click();
@@ -26,16 +36,19 @@ signals:
     void MouseMove(QPoint position);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     bool leftPressed_ = false;
 };
 
-// Images of one size, addressed from 0.
+// Images of one size, addressed from 0. Each image may carry a device pixel
+// ratio above 1; its size in window pixels is ImageSize all the same.
 struct TImageList {
     QSize ImageSize;
     QVector<QPixmap> Images;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <clocale>
 
+#include "app/Look.h"
 #include "platform/seams/FileDialogs.h"
 #include "platform/seams/MessageBox.h"
 #include "platform/seams/Shell.h"
@@ -18,6 +19,8 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     QApplication application(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
+    // The windows under test look and measure as the program's do.
+    ApplyLook(application);
     // Nothing a test does may block on a dialog or reach the desktop.
     MessageBoxSeam::Install();
     FileDialogSeam::Install();

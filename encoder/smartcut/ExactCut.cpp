@@ -1,0 +1,501 @@
+#include "encoder/smartcut/ExactCut.h"
+
+#include <QElapsedTimer>
+#include <cmath>
+#include <deque>
+#include <unordered_map>
+
+#include "encoder/Output.h"
+#include "encoder/Section.h"
+#include "encoder/smartcut/Bitstream.h"
+#include "encoder/smartcut/CutPlan.h"
+#include "encoder/smartcut/LibAv.h"
+#include "encoder/smartcut/Recoder.h"
+#include "encoder/smartcut/StopRequest.h"
+
+namespace {
+
+// Packets read past the section end before the packets still to come
+// cannot belong to it: more than any reordering a decoder allows.
+const int kLookAhead = 24;
+
+// AV_TIME_BASE_Q, which C++ cannot take as it is written.
+const AVRational kMicroseconds{1, AV_TIME_BASE};
+
+ExactCutResult Result(ExactCutOutcome outcome, const QString& text = QString()) {
+    return {outcome, text};
+}
+
+QByteArray FileUrl(const QString& path) {
+    return ("file:" + path).toUtf8();
+}
+
+bool IsMovOrMatroska(const char* formatName) {
+    const QString name = QString::fromUtf8(formatName);
+    return name.contains("mov") || name.contains("mp4") || name.contains("matroska");
+}
+
+InputHandle OpenInput(const QString& path, QString* reason) {
+    AVFormatContext* context = nullptr;
+    int error = avformat_open_input(&context, FileUrl(path).constData(), nullptr, nullptr);
+    if (error < 0) {
+        *reason = path + ": " + LibAvError(error);
+        return nullptr;
+    }
+    InputHandle input(context);
+    error = avformat_find_stream_info(context, nullptr);
+    if (error < 0) {
+        *reason = path + ": " + LibAvError(error);
+        return nullptr;
+    }
+    return input;
+}
+
+// Where reading starts: a key frame at or before the first frame wanted.
+struct ReadStart final {
+    bool seek = false;
+    int64_t target = 0;
+};
+
+bool SeekTo(AVFormatContext* input, int stream, const ReadStart& start) {
+    return !start.seek || av_seek_frame(input, stream, start.target, AVSEEK_FLAG_BACKWARD) >= 0;
+}
+
+class ExactCutter final {
+public:
+    explicit ExactCutter(const Section& section) : section_(section) {}
+    ExactCutResult run();
+
+private:
+    ExactCutResult examine();
+    ExactCutResult scan();
+    ExactCutResult write();
+    bool openOutput(AVFormatContext* input, QString* reason);
+    bool writeVideo(PacketHandle packet, bool copied, QString* reason);
+    bool writeAudio(PacketHandle packet, QString* reason);
+    bool writeQueued(std::deque<PacketHandle>* queue, bool copied, QString* reason);
+    bool collectHead();
+    bool finishHead(QString* reason);
+    ExactCutResult stop();
+    bool drainTail(QString* reason);
+    bool interleave(AVPacket* packet, int outputStream, AVRational from, QString* reason);
+    void reportProgress(int64_t outputPts, int64_t duration);
+    ExactCutResult closeOutput(ExactCutOutcome outcome, QString text);
+
+    const Section& section_;
+    InputHandle probe_;
+    int video_ = -1;
+    int audio_ = -1;
+    AVRational videoBase_{1, 1};
+    AVRational audioBase_{1, 1};
+    StreamFormat format_;
+    int64_t start_ = 0;
+    int64_t end_ = 0;
+    ReadStart readStart_;
+    std::vector<ScannedPacket> packets_;
+    int64_t scannedBytes_ = 0;
+    CutPlan plan_;
+    std::unordered_map<int64_t, int64_t> dtsOf_;
+    std::unordered_map<int64_t, int64_t> durationOf_;
+    int64_t offset_ = 0;
+
+    AVFormatContext* output_ = nullptr;
+    bool headerWritten_ = false;
+    Recoder head_;
+    Recoder tail_;
+    bool headDone_ = true;
+    bool copyDone_ = true;
+    bool firstCopy_ = true;
+    std::vector<PacketHandle> headPackets_;
+    std::deque<PacketHandle> waitingVideo_;  // copied while the head is encoded
+    std::deque<PacketHandle> waitingAudio_;
+    std::deque<PacketHandle> tailPackets_;
+    size_t tailWritten_ = 0;
+    QElapsedTimer sinceProgress_;
+};
+
+ExactCutResult ExactCutter::run() {
+    ExactCutResult result = examine();
+    if (result.outcome != ExactCutOutcome::Done) return result;
+    result = scan();
+    if (result.outcome != ExactCutOutcome::Done) return result;
+    return write();
+}
+
+ExactCutResult ExactCutter::examine() {
+    QString reason;
+    probe_ = OpenInput(section_.source, &reason);
+    if (!probe_) return Result(ExactCutOutcome::Failed, reason);
+    AVFormatContext* input = probe_.get();
+    const AVOutputFormat* outputFormat =
+        av_guess_format(nullptr, section_.output.toUtf8().constData(), nullptr);
+    if (!IsMovOrMatroska(input->iformat->name) || !outputFormat ||
+        !IsMovOrMatroska(outputFormat->name))
+        return Result(ExactCutOutcome::NotPossible,
+                      QStringLiteral("the exact cut needs an MP4, MOV or MKV file"));
+    video_ = av_find_best_stream(input, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (video_ < 0)
+        return Result(ExactCutOutcome::NotPossible, QStringLiteral("the source has no video"));
+    const AVStream* video = input->streams[video_];
+    const AVCodecID codec = video->codecpar->codec_id;
+    if (codec != AV_CODEC_ID_H264 && codec != AV_CODEC_ID_HEVC)
+        return Result(ExactCutOutcome::NotPossible,
+                      QStringLiteral("the exact cut needs H.264 or H.265 video, not %1")
+                          .arg(avcodec_get_name(codec)));
+    if (!ReadStreamFormat(codec == AV_CODEC_ID_H264 ? VideoCodec::H264 : VideoCodec::H265,
+                          video->codecpar->extradata, video->codecpar->extradata_size, &format_))
+        return Result(ExactCutOutcome::NotPossible,
+                      QStringLiteral("the video's parameter sets are not stored as MP4 "
+                                     "and MKV store them"));
+    for (unsigned i = 0; i < input->nb_streams; ++i)
+        if (input->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_SUBTITLE)
+            return Result(ExactCutOutcome::NotPossible,
+                          QStringLiteral("the exact cut keeps video and audio only, and the "
+                                         "source has subtitles"));
+    audio_ = av_find_best_stream(input, AVMEDIA_TYPE_AUDIO, -1, video_, nullptr, 0);
+    if (audio_ >= 0) audioBase_ = input->streams[audio_]->time_base;
+    videoBase_ = video->time_base;
+    const int64_t fileStart = input->start_time == AV_NOPTS_VALUE ? 0 : input->start_time;
+    const int64_t startUs = fileStart + std::llround(section_.start * 1e6);
+    const int64_t endUs = startUs + std::llround(section_.length * 1e6);
+    start_ = av_rescale_q(startUs, kMicroseconds, videoBase_);
+    end_ = av_rescale_q(endUs, kMicroseconds, videoBase_);
+    return Result(ExactCutOutcome::Done);
+}
+
+ExactCutResult ExactCutter::scan() {
+    QString reason;
+    const int64_t stepBack = av_rescale_q(2 * AV_TIME_BASE, kMicroseconds, videoBase_);
+    for (int attempt = 0;; ++attempt) {
+        // Seeking lands on a key frame by its decoding time; its picture
+        // may still come after the start, so reading starts earlier then.
+        readStart_ = attempt < 8 ? ReadStart{true, start_ - attempt * stepBack} : ReadStart{};
+        InputHandle input = attempt == 0 ? std::move(probe_) : OpenInput(section_.source, &reason);
+        if (!input) return Result(ExactCutOutcome::Failed, reason);
+        if (!SeekTo(input.get(), video_, readStart_)) {
+            if (!readStart_.seek)
+                return Result(ExactCutOutcome::Failed, "seeking in the source failed");
+            attempt = 7;
+            continue;
+        }
+        packets_.clear();
+        scannedBytes_ = 0;
+        PacketHandle packet(av_packet_alloc());
+        int pastEnd = 0;
+        bool startsWell = true;
+        while (pastEnd < kLookAhead && av_read_frame(input.get(), packet.get()) >= 0) {
+            if (StopRequested()) return Result(ExactCutOutcome::Stopped);
+            if (packet->stream_index == video_) {
+                if (packet->pts == AV_NOPTS_VALUE)
+                    return Result(ExactCutOutcome::NotPossible,
+                                  QStringLiteral("the video packets carry no presentation "
+                                                 "stamps"));
+                ScannedPacket scanned;
+                scanned.pts = packet->pts;
+                scanned.duration = packet->duration;
+                scanned.key = packet->flags & AV_PKT_FLAG_KEY;
+                scanned.cleanStart =
+                    scanned.key && IsCleanStart(format_, packet->data, packet->size);
+                if (packets_.empty() && readStart_.seek && (!scanned.key || scanned.pts > start_))
+                    startsWell = false;
+                packets_.push_back(scanned);
+                if (scanned.pts >= start_ && scanned.pts < end_) scannedBytes_ += packet->size;
+                pastEnd = scanned.pts >= end_ ? pastEnd + 1 : 0;
+            }
+            av_packet_unref(packet.get());
+            if (!startsWell) break;
+        }
+        if (startsWell) break;
+    }
+    plan_ = PlanCut(packets_, start_, end_);
+    if (plan_.frames.empty())
+        return Result(ExactCutOutcome::NotPossible,
+                      QStringLiteral("the section holds no video frame"));
+    offset_ = plan_.frames.front();
+    for (size_t i = 0; i < plan_.outputPts.size(); ++i)
+        dtsOf_[plan_.outputPts[i]] = plan_.outputDts[i];
+    for (const ScannedPacket& p : packets_) durationOf_[p.pts] = p.duration;
+    return Result(ExactCutOutcome::Done);
+}
+
+bool ExactCutter::openOutput(AVFormatContext* input, QString* reason) {
+    int error = avformat_alloc_output_context2(&output_, nullptr, nullptr,
+                                               FileUrl(section_.output).constData());
+    if (error < 0) {
+        *reason = section_.output + ": " + LibAvError(error);
+        return false;
+    }
+    av_dict_copy(&output_->metadata, input->metadata, 0);
+    for (int index : {video_, audio_}) {
+        if (index < 0) continue;
+        const AVStream* from = input->streams[index];
+        AVStream* to = avformat_new_stream(output_, nullptr);
+        if (!to || avcodec_parameters_copy(to->codecpar, from->codecpar) < 0) {
+            *reason = QStringLiteral("out of memory");
+            return false;
+        }
+        // The source's tag where the container knows it (hvc1 stays hvc1).
+        const AVCodecTag* const* tags = output_->oformat->codec_tag;
+        unsigned int tag = 0;
+        if (tags && av_codec_get_id(tags, from->codecpar->codec_tag) != from->codecpar->codec_id &&
+            av_codec_get_tag2(tags, from->codecpar->codec_id, &tag))
+            to->codecpar->codec_tag = 0;
+        to->time_base = from->time_base;
+        to->avg_frame_rate = from->avg_frame_rate;
+        to->r_frame_rate = from->r_frame_rate;
+        to->sample_aspect_ratio = from->sample_aspect_ratio;
+        to->disposition = from->disposition;
+        av_dict_copy(&to->metadata, from->metadata, 0);
+        for (int i = 0; i < from->nb_side_data; ++i) {
+            const AVPacketSideData& side = from->side_data[i];
+            uint8_t* data = av_stream_new_side_data(to, side.type, side.size);
+            if (data) std::copy(side.data, side.data + side.size, data);
+        }
+    }
+    if (!section_.overwrite && avio_check(FileUrl(section_.output).constData(), 0) >= 0) {
+        *reason = section_.output + QStringLiteral(" already exists");
+        return false;
+    }
+    error = avio_open(&output_->pb, FileUrl(section_.output).constData(), AVIO_FLAG_WRITE);
+    if (error < 0) {
+        *reason = section_.output + ": " + LibAvError(error);
+        return false;
+    }
+    error = avformat_write_header(output_, nullptr);
+    if (error < 0) {
+        *reason = section_.output + ": " + LibAvError(error);
+        return false;
+    }
+    headerWritten_ = true;
+    return true;
+}
+
+bool ExactCutter::interleave(AVPacket* packet, int outputStream, AVRational from, QString* reason) {
+    packet->stream_index = outputStream;
+    packet->pos = -1;
+    av_packet_rescale_ts(packet, from, output_->streams[outputStream]->time_base);
+    const int error = av_interleaved_write_frame(output_, packet);
+    if (error < 0) {
+        *reason = section_.output + ": " + LibAvError(error);
+        return false;
+    }
+    return true;
+}
+
+void ExactCutter::reportProgress(int64_t outputPts, int64_t duration) {
+    if (sinceProgress_.isValid() && sinceProgress_.elapsed() < 200) return;
+    sinceProgress_.start();
+    WriteProgress(std::max(0.0, double(outputPts + duration) * av_q2d(videoBase_)));
+}
+
+bool ExactCutter::writeVideo(PacketHandle packet, bool copied, QString* reason) {
+    const int64_t pts = packet->pts;
+    if (copied && firstCopy_ && !plan_.head.empty() && format_.codec == VideoCodec::H265 &&
+        !HasParameterSets(format_, packet->data, packet->size)) {
+        // The new head brought its own parameter sets under the same ids;
+        // the copied pictures get the source's back.
+        const QByteArray sets = PrefixedParameterSets(format_);
+        PacketHandle joined(av_packet_alloc());
+        if (av_new_packet(joined.get(), int(sets.size()) + packet->size) < 0) {
+            *reason = QStringLiteral("out of memory");
+            return false;
+        }
+        std::copy(sets.begin(), sets.end(), joined->data);
+        std::copy(packet->data, packet->data + packet->size, joined->data + sets.size());
+        joined->flags = packet->flags;
+        packet = std::move(joined);
+    }
+    if (copied) firstCopy_ = false;
+    packet->pts = pts - offset_;
+    packet->dts = dtsOf_[pts] - offset_;
+    packet->duration = durationOf_[pts];
+    reportProgress(packet->pts, packet->duration);
+    return interleave(packet.get(), 0, videoBase_, reason);
+}
+
+bool ExactCutter::writeAudio(PacketHandle packet, QString* reason) {
+    const int64_t shift = av_rescale_q(offset_, videoBase_, audioBase_);
+    packet->pts -= shift;
+    if (packet->dts != AV_NOPTS_VALUE) packet->dts -= shift;
+    return interleave(packet.get(), 1, audioBase_, reason);
+}
+
+bool ExactCutter::writeQueued(std::deque<PacketHandle>* queue, bool copied, QString* reason) {
+    for (; !queue->empty(); queue->pop_front())
+        if (!writeVideo(std::move(queue->front()), copied, reason)) return false;
+    return true;
+}
+
+// The head is written whole, once its end is known; progress counts it
+// while it is encoded.
+bool ExactCutter::collectHead() {
+    for (PacketHandle& p : head_.take()) {
+        reportProgress(p->pts - offset_, durationOf_[p->pts]);
+        headPackets_.push_back(std::move(p));
+    }
+    return true;
+}
+
+// What has been encoded of the head is kept, so that the file holds the
+// frames made so far and plays.
+ExactCutResult ExactCutter::stop() {
+    QString reason;
+    if (!headDone_) {
+        for (PacketHandle& p : headPackets_)
+            if (!writeVideo(std::move(p), false, &reason)) break;
+        for (; !waitingAudio_.empty(); waitingAudio_.pop_front())
+            if (!writeAudio(std::move(waitingAudio_.front()), &reason)) break;
+    }
+    return closeOutput(ExactCutOutcome::Stopped, QString());
+}
+
+bool ExactCutter::finishHead(QString* reason) {
+    if (!head_.send(nullptr, reason) || !collectHead()) return false;
+    if (headPackets_.size() != plan_.head.size()) {
+        *reason = QStringLiteral("only %1 of the %2 frames before the first key frame were decoded")
+                      .arg(headPackets_.size())
+                      .arg(plan_.head.size());
+        return false;
+    }
+    if (format_.codec == VideoCodec::H265 && !plan_.copied.empty()) {
+        // The copy starts with a random access point that must not wait for
+        // pictures of the head.
+        AVPacket* last = headPackets_.back().get();
+        const QByteArray end = EndOfSequence(format_);
+        const int size = last->size;
+        if (av_grow_packet(last, int(end.size())) < 0) {
+            *reason = QStringLiteral("out of memory");
+            return false;
+        }
+        std::copy(end.begin(), end.end(), last->data + size);
+    }
+    for (PacketHandle& p : headPackets_)
+        if (!writeVideo(std::move(p), false, reason)) return false;
+    headPackets_.clear();
+    headDone_ = true;
+    if (!writeQueued(&waitingVideo_, true, reason)) return false;
+    for (; !waitingAudio_.empty(); waitingAudio_.pop_front())
+        if (!writeAudio(std::move(waitingAudio_.front()), reason)) return false;
+    return true;
+}
+
+bool ExactCutter::drainTail(QString* reason) {
+    for (PacketHandle& p : tail_.take()) tailPackets_.push_back(std::move(p));
+    if (!headDone_ || !copyDone_) return true;
+    tailWritten_ += tailPackets_.size();
+    return writeQueued(&tailPackets_, false, reason);
+}
+
+ExactCutResult ExactCutter::closeOutput(ExactCutOutcome outcome, QString text) {
+    if (headerWritten_) {
+        const int error = av_write_trailer(output_);
+        if (error < 0 && outcome == ExactCutOutcome::Done) {
+            outcome = ExactCutOutcome::Failed;
+            text = section_.output + ": " + LibAvError(error);
+        }
+    }
+    if (output_) {
+        avio_closep(&output_->pb);
+        avformat_free_context(output_);
+        output_ = nullptr;
+    }
+    return Result(outcome, text);
+}
+
+ExactCutResult ExactCutter::write() {
+    QString reason;
+    // Everything that can say "not possible" is asked before the output
+    // file is touched.
+    RecodeSettings settings;
+    InputHandle input = OpenInput(section_.source, &reason);
+    if (!input) return Result(ExactCutOutcome::Failed, reason);
+    settings.source = input->streams[video_];
+    settings.format = format_;
+    const double seconds =
+        double(plan_.frames.back() - plan_.frames.front() + durationOf_[plan_.frames.back()]) *
+        av_q2d(videoBase_);
+    const AVRational rate = av_guess_frame_rate(input.get(), input->streams[video_], nullptr);
+    settings.crf = CrfForSource(format_.codec, seconds > 0 ? scannedBytes_ * 8 / seconds : 0,
+                                settings.source->codecpar->width, settings.source->codecpar->height,
+                                av_q2d(rate));
+    if (format_.codec == VideoCodec::H264) {
+        settings.parameterSetId = HighestParameterSetId(format_) + 1;
+        if (settings.parameterSetId > 31)
+            return Result(ExactCutOutcome::NotPossible,
+                          QStringLiteral("the video uses every parameter set id"));
+    }
+    headDone_ = plan_.head.empty();
+    copyDone_ = plan_.copied.empty();
+    if (!headDone_ && !head_.open(settings, plan_.head, &reason))
+        return Result(ExactCutOutcome::NotPossible, reason);
+    if (!plan_.tail.empty() && !tail_.open(settings, plan_.tail, &reason))
+        return Result(ExactCutOutcome::NotPossible, reason);
+    if (!SeekTo(input.get(), video_, readStart_))
+        return Result(ExactCutOutcome::Failed, QStringLiteral("seeking in the source failed"));
+    if (!openOutput(input.get(), &reason)) return closeOutput(ExactCutOutcome::Failed, reason);
+
+    const int lastNeeded = plan_.lastPacketNeeded();
+    const int lastCopied = plan_.copied.empty() ? -1 : plan_.copied.back();
+    const int64_t audioStart = av_rescale_q(offset_, videoBase_, audioBase_);
+    const int64_t audioEnd = av_rescale_q(end_, videoBase_, audioBase_);
+    size_t nextCopied = 0;
+    int index = -1;
+    bool audioDone = audio_ < 0;
+    PacketHandle packet(av_packet_alloc());
+    while ((index < lastNeeded || !audioDone) && av_read_frame(input.get(), packet.get()) >= 0) {
+        if (StopRequested()) return stop();
+        PacketHandle owned(av_packet_alloc());
+        av_packet_move_ref(owned.get(), packet.get());
+        if (owned->stream_index == audio_) {
+            const int64_t pts = owned->pts;
+            if (pts == AV_NOPTS_VALUE || pts < audioStart) continue;
+            if (pts >= audioEnd) {
+                audioDone = true;
+                continue;
+            }
+            if (!headDone_)
+                waitingAudio_.push_back(std::move(owned));
+            else if (!writeAudio(std::move(owned), &reason))
+                return closeOutput(ExactCutOutcome::Failed, reason);
+            continue;
+        }
+        if (owned->stream_index != video_ || ++index > lastNeeded) continue;
+        bool ok = true;
+        if (index <= plan_.headDecodeLast) ok = head_.send(owned.get(), &reason) && collectHead();
+        if (ok && index >= plan_.tailDecodeFirst && index <= plan_.tailDecodeLast &&
+            !plan_.tail.empty())
+            ok = tail_.send(owned.get(), &reason) && drainTail(&reason);
+        if (ok && nextCopied < plan_.copied.size() && plan_.copied[nextCopied] == index) {
+            ++nextCopied;
+            if (!headDone_)
+                waitingVideo_.push_back(std::move(owned));
+            else
+                ok = writeVideo(std::move(owned), true, &reason);
+        }
+        if (ok && index == plan_.headDecodeLast) ok = finishHead(&reason);
+        if (ok && index == lastCopied) {
+            copyDone_ = true;
+            ok = drainTail(&reason);
+        }
+        if (ok && index == plan_.tailDecodeLast)
+            ok = tail_.send(nullptr, &reason) && drainTail(&reason);
+        if (!ok) return closeOutput(ExactCutOutcome::Failed, reason);
+    }
+    if (index < lastNeeded)
+        return closeOutput(ExactCutOutcome::Failed, QStringLiteral("the source ended early"));
+    if (tailWritten_ != plan_.tail.size())
+        return closeOutput(ExactCutOutcome::Failed,
+                           QStringLiteral("the frames at the end were not all decoded"));
+    ExactCutResult result = closeOutput(ExactCutOutcome::Done, QString());
+    if (result.outcome == ExactCutOutcome::Done)
+        WriteProgress(double(plan_.frames.back() - offset_ + durationOf_[plan_.frames.back()]) *
+                      av_q2d(videoBase_));
+    return result;
+}
+
+}  // namespace
+
+ExactCutResult CutExactly(const Section& section) {
+    av_log_set_level(AV_LOG_QUIET);
+    return ExactCutter(section).run();
+}
