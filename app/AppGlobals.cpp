@@ -1,11 +1,16 @@
 #include "app/AppGlobals.h"
 
 QString AppDir;
+QString SettingsDir;
 QString EncoderPath;
 QString AppVersion;
 QString ProgramName;
 QString WebsiteAddress;
 
 QString PreferencesPath() {
-    return AppDir + QStringLiteral("Preferences.ini");
+    return SettingsDir + QStringLiteral("Preferences.ini");
+}
+
+QString ProfilesFolder() {
+    return SettingsDir + QStringLiteral("Profiles/");
 }

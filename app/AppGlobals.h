@@ -5,6 +5,7 @@
 
 // Application-wide values, set once while the main window is created.
 extern QString AppDir;       // the program's folder, ending in "/"
+extern QString SettingsDir;  // the folder of Preferences.ini and Profiles/, ending in "/"
 extern QString EncoderPath;  // AppDir + "wmaspi.dll"
 extern QString AppVersion;   // [Main] Version of Preferences.ini, "1.8" by default
 extern QString ProgramName;
@@ -13,5 +14,6 @@ extern QString WebsiteAddress;
 // The help page kept beside the program.
 inline const QString HelpFileName = QStringLiteral("Quorvane.html");
 
-// The file kept beside the program that holds the preferences.
+// The file that holds the preferences, and the profile folder.
 QString PreferencesPath();
+QString ProfilesFolder();

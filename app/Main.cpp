@@ -283,6 +283,7 @@ void TMainForm::ConnectHandlers() {
     // Only a change by the user counts, as a program-set index runs no handler.
     connect(cmbProfile, &QComboBox::activated, this, Guarded([this](int) { cmbProfileChange(); }));
     connect(bbtnBrowse, &QPushButton::clicked, this, Guarded([this] { bbtnBrowseClick(); }));
+    connect(BitBtn1, &QPushButton::clicked, this, Guarded([this] { BitBtn1Click(); }));
     connect(imgSelStart, &TImage::Click, this, Guarded([this] { imgSelStartClick(); }));
     connect(imgSelEnd, &TImage::Click, this, Guarded([this] { imgSelEndClick(); }));
     connect(imgErase, &TImage::Click, this, Guarded([this] { imgEraseClick(); }));

@@ -184,6 +184,7 @@ public:
     // --- Profiles (profiles/) -------------------------------------------
     void FormShow();
     void cmbProfileChange();
+    void BitBtn1Click();
 
     // --- Preferences (prefs/) -------------------------------------------
     void FormClose();

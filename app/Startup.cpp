@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QUrl>
 
 #include "app/AppGlobals.h"
@@ -10,7 +11,9 @@
 #include "app/Main.h"
 #include "platform/logic/IniFile.h"
 #include "platform/seams/ErrorBox.h"
+#include "platform/seams/MessageBox.h"
 #include "platform/system/AppEnvironment.h"
+#include "platform/system/FfmpegCheck.h"
 
 namespace {
 
@@ -46,10 +49,13 @@ QString TMainForm::BuildOpenDialogFilter(const QStringList& extensions) {
 
 void TMainForm::FormCreate() {
     AppDir = WithTrailingBackslash(ExecutableFolder());
+    SettingsDir = SettingsFolder();
     EncoderPath = AppDir + "wmaspi.dll";
     SourceLoaded = false;
     panProgress->resize(panProgress->width(), 217);
-    AppVersion = TIniFile(PreferencesPath()).ReadString("Main", "Version", "1.8");
+    // The version is the installation's: the user's copy of the file keeps
+    // the one it was copied with.
+    AppVersion = TIniFile(AppDir + "Preferences.ini").ReadString("Main", "Version", "1.8");
     ProgramName = QStringLiteral("Vantrel MOV Video Splitter");
     // Until the program has a public site, its web page is the help page's
     // "about" section.
@@ -63,7 +69,7 @@ void TMainForm::FormCreate() {
     // The steps below do not depend on one another: an error in one is
     // shown and the others still run.
     Guarded([this] {
-        for (const QString& name : ListFilesWithExtension(AppDir + "Profiles/", ".apf"))
+        for (const QString& name : ListFilesWithExtension(ProfilesFolder(), ".apf"))
             cmbProfile->addItem(StripExtension(name));
     })();
     Guarded([this] {
@@ -75,6 +81,11 @@ void TMainForm::FormCreate() {
             LoadSource(*candidate);
     })();
     setAcceptDrops(true);
+    // Said once the window is up; the window is usable without ffmpeg.
+    QTimer::singleShot(0, this, Guarded([] {
+                           const QString missing = MissingFfmpegMessage();
+                           if (!missing.isEmpty()) ShowPlainMessage(missing);
+                       }));
 }
 
 void TMainForm::DropFiles(const QStringList& paths) {

@@ -1,6 +1,7 @@
 #include "app/Main.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <clocale>
 
 #include "app/Look.h"
@@ -13,6 +14,10 @@ int main(int argc, char* argv[]) {
     ApplyLook(application);
     CreateApplicationWindows();
     MainForm->show();
+    // Scripts that check an installation start the program and have it close
+    // as a user would, which saves the preferences.
+    if (qEnvironmentVariableIsSet("VANTREL_QUIT_AFTER_START"))
+        QTimer::singleShot(0, MainForm, &QWidget::close);
     const int status = application.exec();
     DestroyApplicationWindows();
     return status;

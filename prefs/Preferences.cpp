@@ -21,7 +21,7 @@ void LoadPreferences(const QString& section) {
     form->chkPreview->setChecked(ini.ReadBool(section, "Preview", true));
     form->chkOverwrite->setChecked(ini.ReadBool(section, "Overwrite", true));
     form->chkoutputdir->setChecked(ini.ReadBool(section, "Aptotic", true));
-    form->edtOutputDir->setText(ini.ReadString(section, "Output Dir", AppDir));
+    form->edtOutputDir->setText(ini.ReadString(section, "Output Dir", SettingsDir));
     form->chkOpenDir->setChecked(ini.ReadBool(section, "Auto Open Dir", true));
     // Quitting or powering off after a job must be asked for, never assumed.
     form->chkExit->setChecked(ini.ReadBool(section, "Auto Exit", false));

@@ -23,17 +23,34 @@ QString RowValue(const TIniFile& profile, const QString& row, TRowGroup group) {
     return shown;
 }
 
+// A blank, the switch, a blank and the value; empty when the row sends
+// nothing.
+QString RowContribution(const TIniFile& profile, const QString& row, TRowGroup group) {
+    const QString cmd = ProfileKeys::Cmd(profile, row);
+    QString value = RowValue(profile, row, group);
+    if (cmd.isEmpty() || value.isEmpty()) return QString();
+    // The no-argument marker.
+    if (value == QLatin1String("\\")) value.clear();
+    return ' ' + cmd + ' ' + value;
+}
+
 }  // namespace
 
 void BuildEncoderOptions(const QString& profileFile, QString& options) {
     if (!SourceExists(profileFile)) return;
     const TIniFile profile(profileFile);
     WalkProfileRows(profile, [&](const QString& row, TRowGroup group) {
-        const QString cmd = ProfileKeys::Cmd(profile, row);
-        QString value = RowValue(profile, row, group);
-        if (cmd.isEmpty() || value.isEmpty()) return;
-        // The no-argument marker.
-        if (value == QLatin1String("\\")) value.clear();
-        options += ' ' + cmd + ' ' + value;
+        options += RowContribution(profile, row, group);
     });
+}
+
+QString RowEncoderOptions(const QString& profileFile, TRowGroup group, const QString& rowName) {
+    QString options;
+    if (!SourceExists(profileFile)) return options;
+    const TIniFile profile(profileFile);
+    WalkProfileRows(profile, [&](const QString& row, TRowGroup rowGroup) {
+        if (rowGroup == group && row.compare(rowName, Qt::CaseInsensitive) == 0)
+            options += RowContribution(profile, row, group);
+    });
+    return options;
 }

@@ -2,11 +2,16 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 #include "platform/widgets/FormSetup.h"
 #include "profiles/ProfileFile.h"
 
 class QComboBox;
+class QLabel;
+class QPainter;
+class QPushButton;
+class QScrollArea;
 class TValueListEditor;
 
 // The extension of output files, with its dot, from the profile loaded last.
@@ -16,18 +21,43 @@ class TopSettingForm;
 extern TopSettingForm* opSettingForm;
 
 // The profile editor. Its three grids hold the current profile: one row per
-// profile row, the row name as key and the value the user sees.
+// profile row, the row name as key and the value the user sees. It is not
+// modal; closing it only hides it.
 class TopSettingForm final : public QWidget {
     Q_OBJECT
 public:
     TopSettingForm();
 
     QComboBox* cmbProfile;
+    QPushButton* btnSaveAs;
+    QScrollArea* ScrollBox1;
+    QLabel* panVideo;
+    QPushButton* btnVideo;
     TValueListEditor* vleVideo;
+    QLabel* panAudio;
+    QPushButton* btnAudio;
     TValueListEditor* vleAudio;
+    QLabel* panAdvanced;
+    QPushButton* btnAdvanced;
     TValueListEditor* vleAdvanced;
+    QPushButton* Button1;
+    QPushButton* Button2;
 
     void FormCreate();
+    void cmbProfileChange();
+    void Button1Click();
+    void Button2Click();
+    void btnSaveAsClick();
+    void vleVideoDrawCell(QPainter* painter, int column, int row, const QRect& rect);
+    void vleAudioDrawCell(QPainter* painter, int column, int row, const QRect& rect);
+    void vleAdvancedDrawCell(QPainter* painter, int column, int row, const QRect& rect);
+    void vleVideoMouseDown();
+    void vleAudioMouseDown();
+    void vleAdvancedMouseDown();
+    void btnVideoClick();
+    void btnAudioClick();
+    void btnAdvancedClick();
+    void vleVideoStringsChange();
 
     void LoadProfile(const QString& file);
     void SaveProfile(const QString& file);
@@ -40,7 +70,17 @@ public:
     // Ignored when the group has no such row.
     void SetShownValue(TRowGroup group, const QString& rowName, const QString& text);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void CreateControls();
+    void ConnectHandlers();
+    void SizeGridsToRows();
+    void GuardedSave(const std::function<void()>& save);
+    void PaintCell(const TValueListEditor* grid, QPainter* painter, int column, int row,
+                   const QRect& rect) const;
+    void RepaintGrids();
+    QString RowHint(TRowGroup group, int row) const;
     TGlobalInstance<TopSettingForm> instance_{opSettingForm, this};
 };

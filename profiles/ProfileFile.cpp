@@ -4,7 +4,7 @@
 #include "platform/logic/IniFile.h"
 
 QString ProfileFilePath(const QString& name) {
-    return AppDir + "Profiles/" + name + ".apf";
+    return ProfilesFolder() + name + ".apf";
 }
 
 QStringList SplitCommaList(const QString& list) {

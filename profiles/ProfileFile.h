@@ -9,7 +9,7 @@ class TIniFile;
 // The row groups of a profile, by the value of a row's Sort key.
 enum class TRowGroup { Video = 1, Audio = 2, Advanced = 3 };
 
-// AppDir + "Profiles/" + name + ".apf", joined as plain text.
+// ProfilesFolder() + name + ".apf", joined as plain text.
 QString ProfileFilePath(const QString& name);
 
 // The items of a comma list in which every item is followed by a comma.

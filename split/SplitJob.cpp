@@ -19,6 +19,7 @@
 #include "platform/logic/Numbers.h"
 #include "platform/media/FilterGraph.h"
 #include "platform/seams/MessageBox.h"
+#include "platform/system/FfmpegCheck.h"
 #include "prefs/Settings.h"
 #include "profiles/OptionAssembly.h"
 #include "profiles/OutputSettings.h"
@@ -170,6 +171,11 @@ void TMainForm::RunSplitJob(const QString& options) {
 void RunSplitJobWithDuration(TMainForm& form, const QString& options, qint32 durationMs) {
     TJob job;
     if (!Validate(form, durationMs, &job)) return;
+    const QString missingTool = MissingFfmpegMessage();
+    if (!missingTool.isEmpty()) {
+        ShowPlainMessage(missingTool);
+        return;
+    }
     form.EnterBusyState();
     form.JobState = 1;
     const bool equal = form.rdbEqual->isChecked();

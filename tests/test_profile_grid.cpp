@@ -54,6 +54,14 @@ TEST_F(ValueListEditorTest, PickingSetsTheCaptionWithoutTyping) {
     EXPECT_EQ(changes.count(), 1);
 }
 
+TEST_F(ValueListEditorTest, PickListCellShowsAValueOutsideTheList) {
+    auto* combo = qobject_cast<QComboBox*>(openEditor(1));
+    ASSERT_NE(combo, nullptr);
+    grid.SetValue(1, "352x288");
+    EXPECT_EQ(combo->currentIndex(), -1);
+    EXPECT_EQ(combo->placeholderText(), "352x288");
+}
+
 TEST_F(ValueListEditorTest, FixedRowTakesNoEditor) {
     EXPECT_EQ(openEditor(2), nullptr);
     EXPECT_FALSE(grid.item(2, 1)->flags() & Qt::ItemIsEditable);

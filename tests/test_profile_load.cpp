@@ -156,7 +156,8 @@ TEST_F(CurrentProfile, MainWindowSelectionLoadsTheProfile) {
     EXPECT_EQ(OutputExtension, ".avi");
     EXPECT_EQ(DescribeRows(TRowGroup::Video), QStringList({"A=from a text"}));
     EXPECT_EQ(opSettingForm->vleAudio->RowCount(), 0);
-    EXPECT_EQ(opSettingForm->cmbProfile->currentIndex(), -1);  // the editor's list stays
+    // The editor's list follows, so its OK writes into the file the rows are from.
+    EXPECT_EQ(opSettingForm->cmbProfile->currentIndex(), 0);
 }
 
 TEST_F(CurrentProfile, SelectionOfAVanishedFileKeepsTheProfile) {

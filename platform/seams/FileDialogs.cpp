@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace {
@@ -18,8 +19,9 @@ SeamState& Seam() {
 }
 
 std::optional<QString> AnswerFromSeam(FileDialogSeam::Kind kind, QWidget* owner,
-                                      const QString& caption, const QString& filter) {
-    Seam().shown.append({kind, owner, caption, filter});
+                                      const QString& caption, const QString& filter,
+                                      const QString& folder = QString()) {
+    Seam().shown.append({kind, owner, caption, filter, folder});
     return Seam().answers.isEmpty() ? std::nullopt : Seam().answers.takeFirst();
 }
 
@@ -66,10 +68,18 @@ std::optional<QString> ChooseFolder(QWidget* owner, const QString& title) {
 }
 
 std::optional<QString> ChooseSaveFile(QWidget* owner, const QString& caption, const QString& filter,
-                                      const QString& folder) {
-    if (Seam().installed) return AnswerFromSeam(FileDialogSeam::Kind::Save, owner, caption, filter);
-    return NonEmpty(
-        QFileDialog::getSaveFileName(owner, caption, folder, QtFilterFromClassic(filter)));
+                                      const QString& folder, const QString& defaultExtension) {
+    std::optional<QString> chosen;
+    if (Seam().installed) {
+        chosen = AnswerFromSeam(FileDialogSeam::Kind::Save, owner, caption, filter, folder);
+    } else {
+        chosen = NonEmpty(QFileDialog::getSaveFileName(owner, caption, folder,
+                                                       QtFilterFromClassic(filter), nullptr,
+                                                       QFileDialog::DontConfirmOverwrite));
+    }
+    // The dialog's own rule, applied here so that every answer gets it.
+    if (chosen && QFileInfo(*chosen).suffix().isEmpty()) *chosen += defaultExtension;
+    return chosen;
 }
 
 namespace FileDialogSeam {

@@ -22,9 +22,11 @@ public:
 // the root; nothing when the user cancels.
 std::optional<QString> ChooseFolder(QWidget* owner, const QString& title);
 
-// A save-file dialog; nothing when the user cancels.
+// A save-file dialog starting in folder; nothing when the user cancels. A
+// name without an extension gets defaultExtension (with its dot). An existing file
+// is replaced without asking.
 std::optional<QString> ChooseSaveFile(QWidget* owner, const QString& caption, const QString& filter,
-                                      const QString& folder);
+                                      const QString& folder, const QString& defaultExtension);
 
 // Converts "label|patterns|..." into Qt's ";;"-separated filter form.
 QString QtFilterFromClassic(const QString& classic);
@@ -39,6 +41,7 @@ struct Shown {
     QWidget* owner;
     QString caption;
     QString filter;
+    QString folder;
 };
 void Install();
 void QueueAnswer(std::optional<QString> answer);

@@ -21,6 +21,8 @@ void ShowPlainMessage(const QString& text);
 // Tests answer message boxes instead of the user: once installed, nothing is
 // shown, every box is recorded and takes the next queued answer (OK for an
 // information or error box when nothing is queued, No for a question).
+// The environment variable VANTREL_MESSAGE_LOG installs it for the real
+// program, writing each box as a line into the file it names.
 namespace MessageBoxSeam {
 struct Shown {
     QWidget* owner;

@@ -1,0 +1,78 @@
+# Installation and the Debian package. The application folder is installed
+# whole under lib/vantrel-splitter/ and the program is reached through a
+# relative link in bin/, so the prefix can be moved or chosen freely:
+#   cmake --install build --prefix /some/where
+#   (cd build && cpack -G DEB)
+
+set(VANTREL_APP_INSTALL_DIR lib/vantrel-splitter)
+
+install(TARGETS vantrel-splitter RUNTIME DESTINATION ${VANTREL_APP_INSTALL_DIR})
+if(TARGET wmaspi)
+  install(TARGETS wmaspi RUNTIME DESTINATION ${VANTREL_APP_INSTALL_DIR})
+endif()
+# What lives beside the program (Profiles/, Preferences.ini, the help) comes
+# from the sources: the built folder holds whatever a developer's own runs
+# have saved into it.
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${VANTREL_APP_INSTALL_DIR})
+
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/packaging)
+file(CREATE_LINK ../${VANTREL_APP_INSTALL_DIR}/vantrel-splitter
+     ${CMAKE_BINARY_DIR}/packaging/vantrel-splitter SYMBOLIC)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/vantrel-splitter DESTINATION bin)
+
+# The desktop's view of the program: menu entry, metainfo and icon.
+set(VANTREL_APP_ID com.example.vantrel.splitter)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/${VANTREL_APP_ID}.desktop
+        DESTINATION share/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/${VANTREL_APP_ID}.metainfo.xml
+        DESTINATION share/metainfo)
+
+set(icon_source ${CMAKE_SOURCE_DIR}/assets/icons/vantrel-splitter.svg)
+install(FILES ${icon_source} DESTINATION share/icons/hicolor/scalable/apps)
+find_program(RSVG_CONVERT rsvg-convert)
+if(RSVG_CONVERT)
+  set(icon_pngs)
+  foreach(size 48 256)
+    set(png ${CMAKE_BINARY_DIR}/packaging/icons/${size}/vantrel-splitter.png)
+    add_custom_command(OUTPUT ${png}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging/icons/${size}
+      COMMAND ${RSVG_CONVERT} --width ${size} --height ${size} --output ${png} ${icon_source}
+      DEPENDS ${icon_source}
+      COMMENT "Rendering the ${size} px icon")
+    list(APPEND icon_pngs ${png})
+    install(FILES ${png} DESTINATION share/icons/hicolor/${size}x${size}/apps)
+  endforeach()
+  add_custom_target(icons ALL DEPENDS ${icon_pngs})
+else()
+  message(WARNING "rsvg-convert (librsvg2-bin) not found: no PNG icons are installed")
+endif()
+
+# The version the window shows is the package's version.
+file(STRINGS ${CMAKE_SOURCE_DIR}/data/Preferences.ini version_line REGEX "^Version=" LIMIT_COUNT 1)
+string(REGEX REPLACE "^Version=" "" VANTREL_VERSION "${version_line}")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME vantrel-splitter)
+set(CPACK_PACKAGE_VERSION ${VANTREL_VERSION})
+set(CPACK_PACKAGE_VENDOR Vantrel)
+set(CPACK_PACKAGE_CONTACT "Vantrel <support@vantrel.example.com>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Cut a marked range of a video into clips")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Open one video, preview it, mark a start and an end, and cut that range out as one clip or into equal sections with ffmpeg and an output profile.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION video)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://vantrel.example.com/)
+# Libraries from what the programs link; ffmpeg does the cutting and Qt's
+# platform plugins draw the window, neither of which is linked.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "ffmpeg, qt6-qpa-plugins")
+include(CPack)
+
+add_test(NAME InstalledReadOnly.KeepsSettingsInTheUserFolder
+         COMMAND ${CMAKE_SOURCE_DIR}/tests/install/run-installed.sh ${CMAKE_BINARY_DIR} settings)
+add_test(NAME InstalledReadOnly.SaysWhenFfmpegIsMissing
+         COMMAND ${CMAKE_SOURCE_DIR}/tests/install/run-installed.sh ${CMAKE_BINARY_DIR} no-ffmpeg)
+set_tests_properties(InstalledReadOnly.KeepsSettingsInTheUserFolder
+                     InstalledReadOnly.SaysWhenFfmpegIsMissing PROPERTIES TIMEOUT 300)
