@@ -1,13 +1,12 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
 #include "platform/seams/FileDialogs.h"
+#include "platform/system/EncoderRun.h"
 #include "platform/widgets/Image.h"
 
 class QComboBox;
@@ -111,9 +110,9 @@ public:
     QString HelpFile;
 
     // --- Encoder run state (split/) -------------------------------------
-    int PipeReadEnd = -1;
-    int PipeWriteEnd = -1;
-    pid_t EncoderProcess = 0;
+    // The encoder of the current section with its pipe (PipeReadEnd(),
+    // PipeWriteEnd()); it ends and closes with the section.
+    TEncoderRun EncoderProcess;
     QByteArray ReadBuffer;
     quint32 BytesRead = 0;
     QString CommandLine;

@@ -1,43 +1,53 @@
 #!/usr/bin/env bash
-# Splits a 60 s 1280x720 clip into 4 sections through wmaspi.dll and through
-# ffmpeg directly with the same options, alternating, and prints
-#   the ratio of the total wall times (encoder / ffmpeg; target <= 1.03) and
-#   the ratio of the encoder's last section to its first (target <= 1.10).
-# Usage: bench/encoder-bench.sh [build folder]   (default: build)
+# The encoder helper against the same ffmpeg runs alone (the arguments the
+# helper gave ffmpeg, replayed), each pair run alternately, on a generated
+# 60 s 640x360 clip with a key frame every 6 s. Prints median ratios:
+#   a tiny 0.5 s stream copy                      (target <= 1.05)
+#   four key-frame copies, -c copy                (target <= 1.10)
+#   four re-encoded sections                      (target <= 1.03)
+#   seek: a section 1 s after the key frame at 90 % against one 1 s after
+#   the key frame at 0, both through the helper   (target <= 1.10)
+# Usage: bench/encoder-bench.sh [pairs]   (default 5; VANTREL_BUILD_DIR picks the build)
 set -euo pipefail
-cd "$(dirname "$0")/.."
-encoder="$(realpath "${1:-build}")/app/wmaspi.dll"
-[[ -x "$encoder" ]] || { echo "No encoder at $encoder; build first." >&2; exit 1; }
+source "$(dirname "$0")/common.sh"
+pairs=${1:-5}
+encoder=$build_app/wmaspi.dll
+src=$work/source.mp4
+out=$work/out
+mkdir -p "$out"
+make_source "$src" 640x360 60 keyint=150:min-keyint=150:scenecut=0
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-source="$work/source.mp4"
-ffmpeg -v error -y -f lavfi -i "testsrc2=size=1280x720:rate=25:duration=60" \
-  -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=60" -shortest \
-  -c:v libx264 -preset veryfast -pix_fmt yuv420p -c:a aac "$source"
+# Each helper run of a case is one line of arguments (no blanks in paths).
+helper_runs() {
+  local line
+  for line in "${runs[@]}"; do
+    # shellcheck disable=SC2086
+    "$encoder" $line >/dev/null
+  done
+}
+through_helper() { seconds_of helper_runs; }
+ffmpeg_alone() { seconds_of replay_ffmpeg "$log"; }
 
-options=(-c:v libx264 -preset veryfast -c:a aac -b:a 128k)
-sections=4
-length=15
-now() { date +%s.%N; }
-calc() { awk "BEGIN { print $1 }"; }
+# against_ffmpeg LABEL RUN...: the helper's runs against ffmpeg's own.
+against_ffmpeg() {
+  local label=$1
+  shift
+  runs=("$@")
+  log=$work/args.$RANDOM
+  ffmpeg_args_of "$log" helper_runs  # also warms the caches
+  paired "$pairs" "$label" through_helper ffmpeg_alone
+}
 
-total_encoder=0 total_direct=0 first=0 last=0
-for ((i = 0; i < sections; i++)); do
-  start=$((i * length))
-  t0=$(now)
-  "$encoder" -y -i "$source" -ss "$start" -t "$length" "${options[@]}" "$work/enc_$i.mp4" >/dev/null
-  t1=$(now)
-  ffmpeg -hide_banner -nostdin -loglevel error -y -ss "$start" -i "$source" -t "$length" \
-    "${options[@]}" "$work/direct_$i.mp4"
-  t2=$(now)
-  e=$(calc "$t1 - $t0")
-  d=$(calc "$t2 - $t1")
-  printf 'section %d (start %2d s): encoder %6.2f s, ffmpeg %6.2f s\n' $((i + 1)) "$start" "$e" "$d"
-  total_encoder=$(calc "$total_encoder + $e")
-  total_direct=$(calc "$total_direct + $d")
-  ((i == 0)) && first=$e
-  last=$e
-done
-printf 'total wall time ratio (encoder / ffmpeg): %.3f\n' "$(calc "$total_encoder / $total_direct")"
-printf 'last / first section ratio (encoder):     %.3f\n' "$(calc "$last / $first")"
+reencode="-c:v libx264 -preset veryfast -c:a aac -b:a 128k"
+against_ffmpeg "tiny 0.5 s copy, helper / ffmpeg:" "-y -i $src -ss 12 -t 0.5 -c copy $out/tiny.mp4"
+copies=()
+for i in 0 1 2 3; do copies+=("-y -i $src -ss $((i * 6)) -t 6 -c copy $out/copy$i.mp4"); done
+against_ffmpeg "4 key-frame copies, helper / ffmpeg:" "${copies[@]}"
+sections=()
+for i in 0 1 2 3; do sections+=("-y -i $src -ss $((i * 5)) -t 5 $reencode $out/enc$i.mp4"); done
+against_ffmpeg "4 re-encoded sections, helper / ffmpeg:" "${sections[@]}"
+
+late() { runs=("-y -i $src -ss 55 -t 3 $reencode $out/late.mp4"); seconds_of helper_runs; }
+early() { runs=("-y -i $src -ss 1 -t 3 $reencode $out/early.mp4"); seconds_of helper_runs; }
+early >/dev/null
+paired "$pairs" "seek, 1 s after key frame at 90 % / at 0:" late early

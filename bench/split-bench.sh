@@ -1,64 +1,38 @@
 #!/usr/bin/env bash
-# Splits a generated 60 s 720p clip into 4 equal sections through the real
-# program window (under Xvfb), then makes the same four cuts with ffmpeg
-# directly, and prints the wall-time ratio (target <= 1.03) and the
-# program's own CPU time over the CPU time of the encoder and ffmpeg
-# (target <= 0.01). Not a test: the numbers depend on the machine.
+# The real program (under Xvfb, on its own copy of the application folder
+# with no completion actions) splits 20 s of a generated 640x360 clip into
+# 4 sections with "MP4 H.264 + AAC"; the same ffmpeg runs (the arguments
+# the helper gave ffmpeg, replayed) are the other side; pairs alternate.
+# Prints the median wall-time ratio (target <= 1.03) and the program's own
+# CPU time over its encoders' (target <= 0.01).
+# Usage: bench/split-bench.sh [pairs]   (default 3)
 set -euo pipefail
-cd "$(dirname "$0")/.."
-app=build/app
-work=$(mktemp -d)
-trap 'kill ${prog:-} ${xvfb:-} 2>/dev/null || true; rm -rf "$work"' EXIT
+source "$(dirname "$0")/common.sh"
+pairs=${1:-3}
+src=$work/source.mp4
+make_source "$src" 640x360 60
+app_copy "$work/app" 4
+mkdir -p "$work/out"
+last=$work/out/source_Clip4.mp4
 
-clip=$work/bench.mp4
-ffmpeg -v error -y -f lavfi -i "testsrc2=size=1280x720:rate=25:duration=60" \
-  -f lavfi -i "sine=frequency=440:duration=60" -shortest -c:v libx264 -pix_fmt yuv420p \
-  -c:a aac "$clip"
-mkdir -p "$work/out" "$work/direct"
+one_job() {
+  window_start "$work/app" "$src"
+  window_range 00:00:00 00:00:20 4 "$work/out/"
+  window_job "$last" >/dev/null
+  window_stop
+}
+log=$work/args
+ffmpeg_args_of "$log" one_job
 
-export DISPLAY=:97
-Xvfb "$DISPLAY" -screen 0 1280x1024x24 >/dev/null 2>&1 & xvfb=$!
-sleep 1
+window_start "$work/app" "$src"
+window_range 00:00:00 00:00:20 4 "$work/out/"
 ticks=$(getconf CLK_TCK)
-
-"$app/vantrel-splitter" "$clip" & prog=$!
-win=""
-for _ in $(seq 50); do
-  win=$(xdotool search --sync --onlyvisible --name "Vantrel" 2>/dev/null | head -1) && break
-  sleep 0.2
-done
-[[ -n "$win" ]] || { echo "the main window did not appear" >&2; exit 1; }
-sleep 2
-eval "$(xdotool getwindowgeometry --shell "$win")"  # X, Y of the client area
-at() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; }
-typein() { at "$1" "$2"; xdotool key ctrl+a type "$3"; xdotool key Return; }
-# Fields of the Output group (panRight at 399, the group at 12,114).
-typein $((399 + 12 + 130)) $((114 + 50)) "00:00:00"
-typein $((399 + 12 + 295)) $((114 + 50)) "00:01:00"
-at $((399 + 12 + 30)) $((114 + 83))
-typein $((399 + 12 + 180)) $((114 + 82)) "4"
-typein $((399 + 12 + 200)) $((114 + 163)) "$work/out/"
-
 cpu_of() { awk -v t="$ticks" '{ print ($14 + $15) / t, ($16 + $17) / t }' "/proc/$1/stat"; }
-read -r own0 _ < <(cpu_of "$prog")
-start=$(date +%s.%N)
-at $((399 + 54 + 55)) $((297 + 55))
-for _ in $(seq 1200); do
-  [[ $(ls "$work/out" | wc -l) -eq 4 ]] && ! pgrep -P "$prog" >/dev/null && break
-  sleep 0.1
-done
-end=$(date +%s.%N)
-read -r own1 children < <(cpu_of "$prog")
-[[ $(ls "$work/out" | wc -l) -eq 4 ]] || { echo "the job made no 4 clips" >&2; exit 1; }
-
-dstart=$(date +%s.%N)
-for i in 0 1 2 3; do
-  ffmpeg -v error -y -ss $((i * 15)).0 -i "$clip" -t 15 "$work/direct/d$i.mp4"
-done
-dend=$(date +%s.%N)
-
-awk -v a="$start" -v b="$end" -v c="$dstart" -v d="$dend" -v o0="$own0" -v o1="$own1" \
-    -v ch="$children" 'BEGIN {
-  printf "program %.2f s, ffmpeg directly %.2f s, wall-time ratio %.3f\n", b - a, d - c, (b - a) / (d - c)
-  printf "program CPU %.3f s, encoder+ffmpeg CPU %.2f s, CPU ratio %.4f\n", o1 - o0, ch, (o1 - o0) / ch
-}'
+read -r own0 children0 < <(cpu_of "$prog")
+through_window() { window_job "$last"; }
+ffmpeg_alone() { seconds_of replay_ffmpeg "$log"; }
+paired "$pairs" "4 re-encoded sections, window / ffmpeg:" through_window ffmpeg_alone
+read -r own1 children1 < <(cpu_of "$prog")
+awk -v o0="$own0" -v o1="$own1" -v c0="$children0" -v c1="$children1" 'BEGIN {
+  printf "%-50s %.4f (program %.3f s, encoders %.2f s)\n", "program CPU / encoders CPU:",
+         (o1 - o0) / (c1 - c0), o1 - o0, c1 - c0 }'

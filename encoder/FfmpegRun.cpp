@@ -1,38 +1,24 @@
 #include "encoder/FfmpegRun.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <QElapsedTimer>
-#include <cerrno>
+#include <QDeadlineTimer>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "encoder/Output.h"
+#include "platform/system/ChildProcess.h"
+#include "platform/system/Descriptor.h"
 
 namespace {
 
-int g_signalPipe[2] = {-1, -1};
-const int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
-
-void OnStopSignal(int) {
-    const int saved = errno;
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t ignored = ::write(g_signalPipe[1], &byte, 1);
-    errno = saved;
-}
-
-sigset_t StopSignalSet() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int s : kStopSignals) sigaddset(&set, s);
-    return set;
-}
+// How long ffmpeg may take to finish its file once asked to stop.
+constexpr int kCancelGraceMs = 5000;
+constexpr int kOrphanGraceMs = 1500;
 
 // Reads what is there; returns false at end of file.
 bool ReadInto(int fd, QByteArray* buffer) {
@@ -61,21 +47,14 @@ void TakeLines(QByteArray* buffer, bool atEnd, F onLine) {
     }
 }
 
-}  // namespace
+struct TFfmpegPipes {
+    TDescriptor progress;
+    TDescriptor messages;
+};
 
-void PrepareSignals() {
-    ::signal(SIGPIPE, SIG_IGN);  // the program may close its end before we end
-    if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
-    struct sigaction action {};
-    action.sa_handler = OnStopSignal;
-    sigemptyset(&action.sa_mask);
-    for (int s : kStopSignals) ::sigaction(s, &action, nullptr);
-    const sigset_t stopSignals = StopSignalSet();
-    sigprocmask(SIG_UNBLOCK, &stopSignals, nullptr);
-}
-
-FfmpegResult RunFfmpeg(const QString& program, const QStringList& arguments, int progressFd) {
-    FfmpegResult result;
+// Forks and execs ffmpeg; *startError says why it could not start.
+TChildProcess StartFfmpeg(const QString& program, const QStringList& arguments, int progressFd,
+                          TFfmpegPipes* pipes, QString* startError) {
     // Everything the child needs is made before fork: it may only call
     // async-signal-safe functions after it.
     const std::string path = program.toStdString();
@@ -85,59 +64,65 @@ FfmpegResult RunFfmpeg(const QString& program, const QStringList& arguments, int
     for (std::string& s : strings) argv.push_back(s.data());
     argv.push_back(nullptr);
 
-    int progress[2], messages[2], execError[2];
-    if (::pipe2(progress, O_CLOEXEC) != 0 || ::pipe2(messages, O_CLOEXEC) != 0 ||
-        ::pipe2(execError, O_CLOEXEC) != 0) {
-        result.startError = QString::fromLocal8Bit(std::strerror(errno));
-        return result;
+    TDescriptor progressWrite, messagesWrite, execErrorRead, execErrorWrite;
+    const TDescriptor devNull(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+    if (!MakePipe(&pipes->progress, &progressWrite) ||
+        !MakePipe(&pipes->messages, &messagesWrite) || !MakePipe(&execErrorRead, &execErrorWrite)) {
+        *startError = QString::fromLocal8Bit(std::strerror(errno));
+        return TChildProcess();
     }
-    const int devNull = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     const pid_t parent = ::getpid();
-    const sigset_t stopSignals = StopSignalSet();
-    sigset_t previousMask;
-    sigprocmask(SIG_BLOCK, &stopSignals, &previousMask);
+    // Our stop signals wait until the child has its own dispositions.
+    sigset_t all, previousMask;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &previousMask);
     const pid_t pid = ::fork();
     if (pid == 0) {
         // ffmpeg must never outlive the encoder, even one killed outright.
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != parent) ::_exit(127);
-        for (int s : kStopSignals) ::signal(s, SIG_DFL);
-        ::signal(SIGPIPE, SIG_DFL);
-        // A mask inherited from whoever started us must not keep SIGINT from ffmpeg.
+        // Its own group, so that a stop reaches whatever it starts.
+        ::setpgid(0, 0);
+        for (int s : {SIGTERM, SIGINT, SIGHUP, SIGPIPE}) ::signal(s, SIG_DFL);
         sigset_t none;
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
-        ::dup2(devNull, STDIN_FILENO);
-        ::dup2(messages[1], STDOUT_FILENO);
-        ::dup2(messages[1], STDERR_FILENO);
-        ::dup2(progress[1], progressFd);  // dup2 clears close-on-exec
+        ::dup2(devNull.Get(), STDIN_FILENO);
+        ::dup2(messagesWrite.Get(), STDOUT_FILENO);
+        ::dup2(messagesWrite.Get(), STDERR_FILENO);
+        ::dup2(progressWrite.Get(), progressFd);  // dup2 clears close-on-exec
         ::execv(path.c_str(), argv.data());
         const int error = errno;
-        [[maybe_unused]] const ssize_t ignored = ::write(execError[1], &error, sizeof error);
+        [[maybe_unused]] const ssize_t ignored =
+            ::write(execErrorWrite.Get(), &error, sizeof error);
         ::_exit(127);
     }
+    const int forkError = errno;
+    if (pid > 0) ::setpgid(pid, pid);  // either side may be first
     sigprocmask(SIG_SETMASK, &previousMask, nullptr);
-    ::close(devNull);
-    ::close(progress[1]);
-    ::close(messages[1]);
-    ::close(execError[1]);
     if (pid < 0) {
-        result.startError = QString::fromLocal8Bit(std::strerror(errno));
-        ::close(progress[0]);
-        ::close(messages[0]);
-        ::close(execError[0]);
-        return result;
+        *startError = QString::fromLocal8Bit(std::strerror(forkError));
+        return TChildProcess();
     }
+    TChildProcess child(pid);
+    execErrorWrite.Close();
     int error = 0;
-    const bool execFailed = ::read(execError[0], &error, sizeof error) == sizeof error;
-    ::close(execError[0]);
-    if (execFailed) result.startError = QString::fromLocal8Bit(std::strerror(error));
-    result.started = !execFailed;
+    if (::read(execErrorRead.Get(), &error, sizeof error) == sizeof error)
+        *startError = QString::fromLocal8Bit(std::strerror(error));
+    return child;
+}
 
-    ::fcntl(progress[0], F_SETFL, O_NONBLOCK);
-    ::fcntl(messages[0], F_SETFL, O_NONBLOCK);
-    pollfd fds[3] = {
-        {progress[0], POLLIN, 0}, {messages[0], POLLIN, 0}, {g_signalPipe[0], POLLIN, 0}};
+}  // namespace
+
+FfmpegResult RunFfmpeg(const QString& program, const QStringList& arguments, int progressFd) {
+    FfmpegResult result;
+    TFfmpegPipes pipes;
+    TChildProcess ffmpeg = StartFfmpeg(program, arguments, progressFd, &pipes, &result.startError);
+    result.started = ffmpeg.Running() && result.startError.isEmpty();
+    if (!ffmpeg.Running()) return result;
+
+    ::fcntl(pipes.progress.Get(), F_SETFL, O_NONBLOCK);
+    ::fcntl(pipes.messages.Get(), F_SETFL, O_NONBLOCK);
     QByteArray progressBuffer, messageBuffer;
     ProgressParser parser;
     const auto onProgressLine = [&](const QByteArray& line) {
@@ -150,46 +135,57 @@ FfmpegResult RunFfmpeg(const QString& program, const QStringList& arguments, int
         WriteMessage(text);
         if (result.firstError.isEmpty()) result.firstError = text;
     };
-    QElapsedTimer sinceStop;
+    const auto readPipe = [&](TDescriptor& pipe, bool isProgress) {
+        QByteArray& buffer = isProgress ? progressBuffer : messageBuffer;
+        const bool open = ReadInto(pipe.Get(), &buffer);
+        if (isProgress)
+            TakeLines(&buffer, !open, onProgressLine);
+        else
+            TakeLines(&buffer, !open, onMessageLine);
+        if (!open) pipe.Close();
+    };
+
+    // Our output is a pipe to the program: it breaks when the program ends.
+    int programWatch = STDOUT_FILENO;
+    QDeadlineTimer killAt = QDeadlineTimer::Forever;
     bool killed = false;
-    int status = 0;
     for (;;) {
-        const bool pipesOpen = fds[0].fd >= 0 || fds[1].fd >= 0;
+        // Once ffmpeg has ended, only what it left in the pipes is read.
+        const bool ended = ffmpeg.TryReap();
         int timeout = -1;
-        if (result.cancelled) timeout = killed ? 50 : qMax<qint64>(0, 2000 - sinceStop.elapsed());
-        // Both pipes closed: ffmpeg is on its way out.
-        if (!pipesOpen) timeout = timeout < 0 ? 20 : qMin(timeout, 20);
-        ::poll(fds, 3, timeout);
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-            QByteArray& buffer = i == 0 ? progressBuffer : messageBuffer;
-            const bool open = ReadInto(fds[i].fd, &buffer);
-            if (i == 0)
-                TakeLines(&buffer, !open, onProgressLine);
-            else
-                TakeLines(&buffer, !open, onMessageLine);
-            if (!open) {
-                ::close(fds[i].fd);
-                fds[i].fd = -1;
-            }
+        if (ended)
+            timeout = 0;
+        else if (result.stopped != TStopReason::None && !killed)
+            timeout = int(killAt.remainingTime());
+        pollfd fds[5] = {{pipes.progress.Get(), POLLIN, 0},
+                         {pipes.messages.Get(), POLLIN, 0},
+                         {StopSignalFd(), POLLIN, 0},
+                         {ffmpeg.ExitFd(), POLLIN, 0},
+                         {programWatch, 0, 0}};
+        const int ready = ::poll(fds, 5, timeout);
+        if (ended && ready <= 0) break;
+        if (fds[0].revents != 0) readPipe(pipes.progress, true);
+        if (fds[1].revents != 0) readPipe(pipes.messages, false);
+        TStopReason reason = TakeStopSignals();
+        if (fds[4].revents != 0) {
+            programWatch = -1;
+            // The program closes the pipe right after a cancel, too.
+            if ((fds[4].revents & (POLLERR | POLLHUP)) && reason == TStopReason::None)
+                reason = TStopReason::ProgramGone;
         }
-        if (fds[2].revents & POLLIN) {
-            char drained[16];
-            while (::read(g_signalPipe[0], drained, sizeof drained) > 0) {
-            }
-            if (!result.cancelled) {
-                // SIGINT lets ffmpeg finish the file so that it stays playable.
-                result.cancelled = true;
-                sinceStop.start();
-                ::kill(pid, SIGINT);
-            }
+        if (reason != TStopReason::None && result.stopped == TStopReason::None) {
+            // SIGINT lets ffmpeg finish the file so that it stays playable.
+            result.stopped = reason;
+            killAt.setRemainingTime(reason == TStopReason::Cancelled ? kCancelGraceMs
+                                                                     : kOrphanGraceMs);
+            ffmpeg.SignalGroup(SIGINT);
         }
-        if (result.cancelled && !killed && sinceStop.elapsed() >= 2000) {
-            ::kill(pid, SIGKILL);
+        if (result.stopped != TStopReason::None && !killed && killAt.hasExpired()) {
+            ffmpeg.SignalGroup(SIGKILL);
             killed = true;
         }
-        if (!pipesOpen && ::waitpid(pid, &status, WNOHANG) == pid) break;
     }
+    const int status = ffmpeg.Status();
     if (WIFEXITED(status)) {
         result.exitCode = WEXITSTATUS(status);
     } else if (WIFSIGNALED(status)) {

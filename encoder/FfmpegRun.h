@@ -3,20 +3,22 @@
 #include <QString>
 #include <QStringList>
 
+#include "encoder/StopSignals.h"
+
 struct FfmpegResult final {
     bool started = false;
-    QString startError;      // why it could not be started
-    bool cancelled = false;  // a termination signal reached the encoder
-    int exitCode = -1;       // -1 when ffmpeg died of a signal
+    QString startError;                       // why it could not be started
+    TStopReason stopped = TStopReason::None;  // why it was asked to stop, if it was
+    int exitCode = -1;                        // -1 when ffmpeg died of a signal
     int signal = 0;
     QString firstError;  // ffmpeg's first error line, if any
 };
 
-// Installs the handlers for SIGTERM, SIGINT and SIGHUP; call before RunFfmpeg.
-void PrepareSignals();
-
-// Runs ffmpeg with standard input closed, its -progress output on its own
-// pipe (as file descriptor progressFd), turning each progress block into a
-// progress line and passing its error lines on. A termination signal
-// stops ffmpeg gracefully; after 2 s it is killed.
+// Runs ffmpeg in a process group of its own with standard input closed, its
+// -progress output on its own pipe (as file descriptor progressFd), turning
+// each progress block into a progress line and passing its error lines on.
+// Returns the moment ffmpeg has ended. A stop signal or the loss of the
+// program stops ffmpeg gracefully, so that its file stays playable; it is
+// killed if it has not ended 5 s after a cancel, or 1.5 s after the
+// program's end. Needs PrepareStopSignals() first.
 FfmpegResult RunFfmpeg(const QString& program, const QStringList& arguments, int progressFd);

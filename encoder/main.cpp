@@ -23,6 +23,7 @@ int Fail(int code, const QString& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    PrepareStopSignals();
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     Section section;
@@ -35,11 +36,11 @@ int main(int argc, char** argv) {
     if (ffmpeg.isEmpty())
         return Fail(2, QStringLiteral("ffmpeg was not found on the PATH. Please install ffmpeg."));
 
-    PrepareSignals();
     const FfmpegResult result =
         RunFfmpeg(ffmpeg, FfmpegArguments(section, kProgressFd), kProgressFd);
     if (!result.started) return Fail(2, "Unable to start ffmpeg: " + result.startError);
-    if (result.cancelled) return Fail(4, QStringLiteral("Stopped: the section was cancelled."));
+    if (result.stopped != TStopReason::None)
+        return Fail(4, QStringLiteral("Stopped: the section was cancelled."));
     if (result.exitCode != 0) {
         if (!result.firstError.isEmpty())
             return Fail(3, "Encoding failed: " + ReadableFfmpegMessage(result.firstError));

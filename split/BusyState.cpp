@@ -7,7 +7,6 @@
 #include "platform/logic/Numbers.h"
 #include "platform/media/FilterGraph.h"
 #include "platform/seams/MessageBox.h"
-#include "platform/system/Process.h"
 #include "platform/widgets/DSTrackBar.h"
 #include "source/TimeCode.h"
 
@@ -54,8 +53,7 @@ void TMainForm::LeaveBusyState() {
 }
 
 void TMainForm::TerminateEncoder() {
-    TerminateProcess(EncoderProcess);
-    EncoderProcess = 0;
+    EncoderProcess.Terminate();
 }
 
 void TMainForm::tmrProcessTimer() {

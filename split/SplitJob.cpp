@@ -23,7 +23,6 @@
 #include "platform/media/MediaFacts.h"
 #include "platform/seams/MessageBox.h"
 #include "platform/system/FfmpegCheck.h"
-#include "platform/system/Process.h"
 #include "prefs/Settings.h"
 #include "profiles/OptionAssembly.h"
 #include "profiles/OutputSettings.h"
@@ -138,40 +137,27 @@ void ReinstallMessage(TMainForm& form) {
     form.LeaveBusyState();
 }
 
-// One encoder run, from the pipe to the reaped process.
+// One encoder run, from its start to its end.
 TSectionEnd RunSection(TMainForm& form, const TSection& section, const QStringList& arguments,
                        const QString& output, int index, int count, TEncoderOutput& said) {
-    if (!CreateAnonymousPipe(&form.PipeReadEnd, &form.PipeWriteEnd)) {
-        ReinstallMessage(form);
-        return TSectionEnd::Stopped;
-    }
-    form.EncoderProcess = StartProcess(EncoderPath, arguments, form.PipeWriteEnd);
-    CloseHandle(form.PipeWriteEnd);
-    if (form.EncoderProcess == 0) {
-        CloseHandle(form.PipeReadEnd);
+    TEncoderRun& encoder = form.EncoderProcess;
+    if (!encoder.Start(EncoderPath, arguments)) {
         ReinstallMessage(form);
         return TSectionEnd::Stopped;
     }
     double lastTime = 0;
-    int status = 0;
     for (;;) {
         QCoreApplication::processEvents();
         if (form.JobState == 2) {
             form.TerminateEncoder();
-            CloseHandle(form.PipeReadEnd);
             form.LeaveBusyState();
             return TSectionEnd::Stopped;
         }
-        if (form.PipeReadEnd < 0) {
-            // The output has closed; the section ends once the encoder has.
-            if (WaitForExit(form.EncoderProcess, ReadWaitMs, &status)) break;
-            continue;
-        }
         form.ReadBuffer.fill('\0');
-        const TReadResult result = ReadPipe(form.PipeReadEnd, form.ReadBuffer.data(), ReadCapacity,
-                                            &form.BytesRead, ReadWaitMs);
-        if (result == TReadResult::Closed) CloseHandle(form.PipeReadEnd);
-        if (result != TReadResult::Data) continue;
+        const TReadResult result =
+            encoder.Read(form.ReadBuffer.data(), ReadCapacity, &form.BytesRead, ReadWaitMs);
+        if (result == TReadResult::Ended) break;
+        if (result == TReadResult::NothingYet) continue;
         const QByteArray bytes(form.ReadBuffer.constData(),
                                int(qstrnlen(form.ReadBuffer.constData(), form.ReadBuffer.size())));
         const QString chunk = QString::fromLocal8Bit(bytes);
@@ -181,11 +167,12 @@ TSectionEnd RunSection(TMainForm& form, const TSection& section, const QStringLi
             lastTime = value;
         ShowProgress(form, lastTime, section.LengthSeconds, index, count);
     }
-    form.EncoderProcess = 0;
     form.pgbCurrent->setValue(0);
+    const bool exitedCleanly = encoder.ExitedCleanly();
+    const int status = encoder.ExitStatus();
     form.TerminateEncoder();
     said.Finish();
-    if (!ExitedCleanly(status)) {
+    if (!exitedCleanly) {
         StopWithMessage(form,
                         "The encoder could not make " + ExtractFileName(output) + ".\n" +
                             EncoderFailureReason(said, status),

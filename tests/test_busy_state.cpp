@@ -1,6 +1,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <csignal>
@@ -8,6 +9,7 @@
 #include "app/Main.h"
 #include "platform/seams/MessageBox.h"
 #include "support/FakeEncoder.h"
+#include "support/Processes.h"
 
 namespace {
 
@@ -66,7 +68,7 @@ TEST_F(BusyState, CancelYesTerminatesTheEncoder) {
     installEncoder(SlowEncoder);
     pid_t encoder = 0;
     QTimer::singleShot(500, [&] {
-        encoder = MainForm->EncoderProcess;
+        encoder = MainForm->EncoderProcess.ProcessId();
         MessageBoxSeam::QueueAnswer(TMessageAnswer::Yes);
         MainForm->imgCancelClick();
     });
@@ -77,11 +79,33 @@ TEST_F(BusyState, CancelYesTerminatesTheEncoder) {
     EXPECT_EQ(shownCaptions(), QStringList{"Query"});
     EXPECT_EQ(MessageBoxSeam::ShownBoxes().first().text, "Do you want to cancel the splitting?");
     ASSERT_GT(encoder, 0);
+    EXPECT_EQ(MainForm->EncoderProcess.ProcessId(), 0);
     // Reaped, not a zombie: the id is gone.
-    EXPECT_EQ(kill(encoder, 0), -1);
-    EXPECT_EQ(MainForm->EncoderProcess, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return kill(encoder, 0) == -1; }, 10000));
     EXPECT_TRUE(MainForm->panProgress->isHidden());
     EXPECT_EQ(MainForm->JobState, 0);
+}
+
+// The window never waits for the encoder to go: one that ignores the stop
+// is still there when the window is idle, and is killed and reaped later.
+TEST_F(BusyState, CancelReturnsAtOnceEvenWhenTheEncoderIgnoresTheStop) {
+    runJob();
+    const int descriptors = OpenDescriptorCount();
+    installEncoder("trap '' TERM\nprintf 'time=1.0 x'\nexec sleep 60");
+    pid_t encoder = 0;
+    QTimer::singleShot(500, [&] {
+        encoder = MainForm->EncoderProcess.ProcessId();
+        MessageBoxSeam::QueueAnswer(TMessageAnswer::Yes);
+        MainForm->imgCancelClick();
+    });
+    runJob();
+    ASSERT_GT(encoder, 0);
+    EXPECT_TRUE(MainForm->panProgress->isHidden());
+    EXPECT_EQ(MainForm->JobState, 0);
+    EXPECT_TRUE(Alive(encoder));
+    EXPECT_EQ(MainForm->EncoderProcess.PipeReadEnd(), -1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return kill(encoder, 0) == -1; }, 15000));
+    EXPECT_EQ(OpenDescriptorCount(), descriptors);
 }
 
 TEST_F(BusyState, CancelNoLeavesTheJobRunning) {

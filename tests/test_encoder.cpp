@@ -2,15 +2,16 @@
 #include <signal.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 
 #include "platform/logic/Numbers.h"
 #include "support/Media.h"
+#include "support/Processes.h"
 
 namespace {
 
@@ -77,29 +78,6 @@ QString FrameMd5(const QStringList& input, const QString& select) {
                                "md5", "-"},
                &out);
     return out.trimmed();
-}
-
-QList<pid_t> ChildrenOf(qint64 parent) {
-    QList<pid_t> children;
-    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
-        bool isPid = false;
-        const pid_t pid = entry.toInt(&isPid);
-        if (!isPid) continue;
-        QFile stat("/proc/" + entry + "/stat");
-        if (!stat.open(QIODevice::ReadOnly)) continue;
-        const QString text = QString::fromUtf8(stat.readAll());
-        const QStringList fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 1 && fields[1].toLongLong() == parent) children << pid;
-    }
-    return children;
-}
-
-// A zombie left to an init that does not reap counts as gone.
-bool Alive(pid_t pid) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly)) return false;
-    const QString text = QString::fromUtf8(stat.readAll());
-    return !text.mid(text.lastIndexOf(')') + 2).startsWith('Z');
 }
 
 class EncoderTest : public ::testing::Test {
@@ -238,23 +216,61 @@ pid_t WaitForFfmpeg(QProcess* encoder) {
     return children.isEmpty() ? 0 : children.first();
 }
 
-TEST_F(EncoderTest, TerminationStopsFfmpegAndKeepsAPlayableFile) {
+// The signals that stop the encoder: the program's cancel, and the kernel's
+// word that the program has died.
+enum class TStop { Terminate, ParentDeath };
+
+struct StopCase {
+    const char* name;
+    TStop stop;
+};
+
+void PrintTo(const StopCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class EncoderStop : public EncoderTest, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(EncoderStop, FfmpegFinishesAPlayableFileAndEnds) {
     const QString output = out("partial.mp4");
     QProcess encoder;
     StartEncoder(&encoder, SlowSection(output));
     const pid_t ffmpeg = WaitForFfmpeg(&encoder);
     ASSERT_NE(ffmpeg, 0);
+    // A group of its own, which the encoder stops as a whole.
+    EXPECT_EQ(::getpgid(ffmpeg), ffmpeg);
     QThread::msleep(1000);
-    ::kill(encoder.processId(), SIGTERM);
+    ::kill(encoder.processId(), GetParam().stop == TStop::Terminate ? SIGTERM : SIGHUP);
     const EncoderRun run = Finish(&encoder);
     EXPECT_EQ(run.exitCode, 4);
     EXPECT_FALSE(Alive(ffmpeg));
-    EXPECT_GT(ProbeDuration(output), 0);
+    EXPECT_EQ(PlaybackProblem(output), "");
+    if (GetParam().stop != TStop::Terminate) return;
     ASSERT_FALSE(run.lines.isEmpty());
     EXPECT_EQ(run.lines.last(), "Stopped: the section was cancelled.");
     // Progress came while ffmpeg worked, not only at its end.
     ASSERT_GE(run.progress.size(), 2);
     EXPECT_GT(run.progress.last(), run.progress.first());
+}
+
+const StopCase kStops[] = {{"Terminate", TStop::Terminate}, {"ParentDeath", TStop::ParentDeath}};
+
+INSTANTIATE_TEST_SUITE_P(, EncoderStop, ::testing::ValuesIn(kStops),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The pipe to the program breaks when the program ends, however it ends:
+// here its reader takes one byte and goes.
+TEST_F(EncoderTest, ABrokenOutputPipeStopsIt) {
+    const QString output = out("partial.mp4");
+    QString status;
+    RunProgram("bash",
+               QStringList{"-c", R"(set -o pipefail; "$0" "$@" | head -c 1 >/dev/null; echo $?)",
+                           kEncoder} +
+                   SlowSection(output),
+               &status);
+    EXPECT_EQ(status.trimmed(), "4");
+    EXPECT_FALSE(AnyProcessMentions(output));
+    EXPECT_EQ(PlaybackProblem(output), "");
 }
 
 TEST_F(EncoderTest, FfmpegDiesWithAKilledEncoder) {
@@ -264,10 +280,7 @@ TEST_F(EncoderTest, FfmpegDiesWithAKilledEncoder) {
     ASSERT_NE(ffmpeg, 0);
     ::kill(encoder.processId(), SIGKILL);
     encoder.waitForFinished(5000);
-    QElapsedTimer waited;
-    waited.start();
-    while (Alive(ffmpeg) && waited.elapsed() < 2000) QThread::msleep(50);
-    EXPECT_FALSE(Alive(ffmpeg));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Alive(ffmpeg); }, 2000));
 }
 
 }  // namespace

@@ -51,3 +51,17 @@ double ProbeDuration(const QString& file) {
     double value = -1;
     return TryParseFloat(out.trimmed(), '.', &value) ? value : -1;
 }
+
+QString PlaybackProblem(const QString& file) {
+    const double duration = ProbeDuration(file);
+    if (!(duration > 0)) return QStringLiteral("no duration (%1)").arg(duration);
+    QProcess decoder;
+    decoder.setProcessChannelMode(QProcess::MergedChannels);
+    decoder.start("ffmpeg", {"-v", "error", "-nostdin", "-i", file, "-f", "null", "-"});
+    if (!decoder.waitForStarted(10000) || !decoder.waitForFinished(300000))
+        return QStringLiteral("ffmpeg did not run");
+    const QString errors = QString::fromUtf8(decoder.readAll()).trimmed();
+    if (decoder.exitStatus() != QProcess::NormalExit || decoder.exitCode() != 0)
+        return QStringLiteral("ffmpeg failed: ") + errors;
+    return errors;
+}

@@ -16,3 +16,8 @@ int RunProgram(const QString& program, const QStringList& arguments, QString* ou
 
 // ffprobe's duration of a media file in seconds; -1 when unreadable.
 double ProbeDuration(const QString& file);
+
+// Empty when the file has a duration and ffmpeg decodes all of it without a
+// word of error, so that a player can play it from start to end; otherwise
+// what went wrong.
+QString PlaybackProblem(const QString& file);

@@ -7,6 +7,7 @@
 #include "platform/seams/FileDialogs.h"
 #include "platform/seams/MessageBox.h"
 #include "platform/seams/Shell.h"
+#include "support/JobToKill.h"
 
 int main(int argc, char** argv) {
     // One locale for every test, whatever the machine's; children (the
@@ -24,5 +25,6 @@ int main(int argc, char** argv) {
     MessageBoxSeam::Install();
     FileDialogSeam::Install();
     ShellSeam::Install();
+    if (const int status = RunJobToKillIfAsked(); status >= 0) return status;
     return RUN_ALL_TESTS();
 }
