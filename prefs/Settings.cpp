@@ -88,8 +88,7 @@ void TSettingForm::ConnectHandlers() {
 void TSettingForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (event->spontaneous()) return;
-    if (MainForm)
-        move(MainForm->frameGeometry().center() - QRect(QPoint(), frameGeometry().size()).center());
+    CentreOn(this, MainForm);
     Guarded([this] { FormShow(); })();
 }
 

@@ -75,8 +75,7 @@ void TSizeForm::ConnectHandlers() {
 void TSizeForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (event->spontaneous()) return;
-    if (MainForm)
-        move(MainForm->frameGeometry().center() - QRect(QPoint(), frameGeometry().size()).center());
+    CentreOn(this, MainForm);
     Guarded([this] { FormShow(); })();
 }
 

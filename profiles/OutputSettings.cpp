@@ -170,8 +170,7 @@ void TopSettingForm::ConnectHandlers() {
 
 void TopSettingForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!event->spontaneous() && MainForm)
-        move(MainForm->frameGeometry().center() - QRect(QPoint(), frameGeometry().size()).center());
+    if (!event->spontaneous()) CentreOn(this, MainForm);
 }
 
 void TopSettingForm::FormCreate() {

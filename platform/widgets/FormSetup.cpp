@@ -9,3 +9,9 @@ void SetUpDialogWindow(QWidget* form, const QString& caption, QSize clientSize) 
     if (clientSize.isValid()) form->setFixedSize(clientSize);
     form->setAttribute(Qt::WA_QuitOnClose, false);
 }
+
+void CentreOn(QWidget* form, const QWidget* owner) {
+    if (!owner) return;
+    form->move(owner->frameGeometry().center() -
+               QRect(QPoint(), form->frameGeometry().size()).center());
+}

@@ -10,6 +10,9 @@ class QWidget;
 // program (only the main window's close does).
 void SetUpDialogWindow(QWidget* form, const QString& caption, QSize clientSize);
 
+// Places form over the middle of owner (nothing when there is no owner).
+void CentreOn(QWidget* form, const QWidget* owner);
+
 // Keeps a window's one global pointer pointing at it for its lifetime.
 template <class Form>
 class TGlobalInstance final {
