@@ -2,17 +2,13 @@
 
 #include <mpv/client.h>
 
-#include <QFile>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QTimer>
 #include <atomic>
 #include <limits>
 
-extern "C" {
-#include <libavformat/avformat.h>
-}
-
+#include "platform/media/MediaFacts.h"
 #include "platform/media/VideoWindow.h"
 #include "platform/seams/ErrorBox.h"
 
@@ -36,22 +32,10 @@ void ReportPlayerFailure(QObject* context, const QString& reason) {
 // The exact length from the container, read before the player has even
 // opened the file. Empty error text on success.
 qint32 ReadDuration(const QString& path, QString* error) {
-    AVFormatContext* context = nullptr;
-    int status =
-        avformat_open_input(&context, QFile::encodeName(path).constData(), nullptr, nullptr);
-    if (status >= 0) status = avformat_find_stream_info(context, nullptr);
-    qint64 milliseconds = 0;
-    if (status >= 0 && context->duration != AV_NOPTS_VALUE)
-        milliseconds = av_rescale(context->duration, 1000, AV_TIME_BASE);
-    avformat_close_input(&context);
-    if (status < 0) {
-        char text[AV_ERROR_MAX_STRING_SIZE] = {};
-        av_strerror(status, text, sizeof text);
-        *error = QString::fromLocal8Bit(text);
-        return 0;
-    }
-    return static_cast<qint32>(
-        qBound(qint64(0), milliseconds, qint64(std::numeric_limits<qint32>::max())));
+    const TMediaFacts facts = ReadMediaFacts(path);
+    *error = facts.problem;
+    return static_cast<qint32>(qBound(qint64(0), qRound64(facts.seconds * 1000),
+                                      qint64(std::numeric_limits<qint32>::max())));
 }
 
 QString RenderError(const QString& path, const QString& reason) {
