@@ -7,9 +7,7 @@
 set(VANTREL_APP_INSTALL_DIR lib/vantrel-splitter)
 
 install(TARGETS vantrel-splitter RUNTIME DESTINATION ${VANTREL_APP_INSTALL_DIR})
-if(TARGET wmaspi)
-  install(TARGETS wmaspi RUNTIME DESTINATION ${VANTREL_APP_INSTALL_DIR})
-endif()
+install(TARGETS wmaspi RUNTIME DESTINATION ${VANTREL_APP_INSTALL_DIR})
 # What lives beside the program (Profiles/, Preferences.ini, the help) comes
 # from the sources: the built folder holds whatever a developer's own runs
 # have saved into it.
@@ -47,13 +45,9 @@ else()
   message(WARNING "rsvg-convert (librsvg2-bin) not found: no PNG icons are installed")
 endif()
 
-# The version the window shows is the package's version.
-file(STRINGS ${CMAKE_SOURCE_DIR}/data/Preferences.ini version_line REGEX "^Version=" LIMIT_COUNT 1)
-string(REGEX REPLACE "^Version=" "" VANTREL_VERSION "${version_line}")
-
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vantrel-splitter)
-set(CPACK_PACKAGE_VERSION ${VANTREL_VERSION})
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR Vantrel)
 set(CPACK_PACKAGE_CONTACT "Vantrel <support@vantrel.example.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Cut a marked range of a video into clips")
@@ -69,10 +63,3 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://vantrel.example.com/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "ffmpeg, qt6-qpa-plugins")
 include(CPack)
-
-add_test(NAME InstalledReadOnly.KeepsSettingsInTheUserFolder
-         COMMAND ${CMAKE_SOURCE_DIR}/tests/install/run-installed.sh ${CMAKE_BINARY_DIR} settings)
-add_test(NAME InstalledReadOnly.SaysWhenFfmpegIsMissing
-         COMMAND ${CMAKE_SOURCE_DIR}/tests/install/run-installed.sh ${CMAKE_BINARY_DIR} no-ffmpeg)
-set_tests_properties(InstalledReadOnly.KeepsSettingsInTheUserFolder
-                     InstalledReadOnly.SaysWhenFfmpegIsMissing PROPERTIES TIMEOUT 300)

@@ -6,7 +6,7 @@
 #include "app/FileHelpers.h"
 #include "app/Main.h"
 #include "profiles/ProfileFile.h"
-#include "test_profile_fixture.h"
+#include "support/ProfileFixture.h"
 
 TEST(ProfileFile, SplitCommaList) {
     const struct {

@@ -20,9 +20,9 @@
 #include "profiles/OutputSettings.h"
 #include "split/SplitJob.h"
 #include "support/Media.h"
+#include "support/PreferencesFixture.h"
+#include "support/ProfileFixture.h"
 #include "support/RealEncoder.h"
-#include "test_preferences_fixture.h"
-#include "test_profile_fixture.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "platform/widgets/ValueListEditor.h"
 #include "profiles/CustomSize.h"
 #include "profiles/OptionAssembly.h"
-#include "test_profile_fixture.h"
+#include "support/ProfileFixture.h"
 
 namespace {
 

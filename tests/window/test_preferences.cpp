@@ -5,7 +5,7 @@
 #include "platform/logic/PlatformError.h"
 #include "platform/seams/MessageBox.h"
 #include "prefs/Preferences.h"
-#include "test_preferences_fixture.h"
+#include "support/PreferencesFixture.h"
 
 using Preferences = PreferencesFixture;
 

@@ -10,7 +10,7 @@
 #include "app/Main.h"
 #include "platform/widgets/ValueListEditor.h"
 #include "profiles/OptionAssembly.h"
-#include "test_profile_fixture.h"
+#include "support/ProfileFixture.h"
 
 namespace {
 
