@@ -127,7 +127,7 @@ class ShippedProfileJob : public AppFixture, public ::testing::WithParamInterfac
 
 TEST_P(ShippedProfileJob, ClipsPassTheCheck) {
     const QString encoder = QStringLiteral(VANTREL_APP_DIR "/wmaspi.dll");
-    if (!QFile::exists(encoder)) GTEST_SKIP() << "the encoder is not built";
+    ASSERT_TRUE(QFile::exists(encoder)) << "the encoder is not built";
     installShippedData();
     QFile::remove(appDir() + "wmaspi.dll");
     QFile::copy(encoder, appDir() + "wmaspi.dll");

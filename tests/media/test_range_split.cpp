@@ -14,7 +14,7 @@
 // the time fields, as the split job reads them.
 TEST_F(RangeWindow, MarkedRangeSplitsThroughTheRealEncoder) {
     const QString encoder = QStringLiteral(VANTREL_APP_DIR "/wmaspi.dll");
-    if (!QFile::exists(encoder)) GTEST_SKIP() << "the encoder is not built";
+    ASSERT_TRUE(QFile::exists(encoder)) << "the encoder is not built";
     loadPaused(30, 30);
     QFile::copy(encoder, appDir() + "wmaspi.dll");
     writeFile("Profiles/Test.apf", "[Main]\nType=mp4\n");

@@ -14,7 +14,7 @@
 void RealEncoderFixture::SetUp() {
     AppFixture::SetUp();
     const QString encoder = QStringLiteral(VANTREL_APP_DIR "/wmaspi.dll");
-    if (!QFile::exists(encoder)) GTEST_SKIP() << "the encoder is not built";
+    ASSERT_TRUE(QFile::exists(encoder)) << "the encoder is not built";
     QFile::copy(encoder, appDir() + "wmaspi.dll");
     writeFile("Profiles/Test.apf", "[Main]\nType=mp4\n");
     QDir().mkpath(appDir() + "out");
