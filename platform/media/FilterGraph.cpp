@@ -2,12 +2,18 @@
 
 #include <mpv/client.h>
 
+#include <QEventLoop>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <limits>
+#include <optional>
+#include <utility>
 
+#include "platform/media/KeyFrames.h"
 #include "platform/media/MediaFacts.h"
 #include "platform/media/VideoWindow.h"
 #include "platform/seams/ErrorBox.h"
@@ -38,6 +44,17 @@ qint32 ReadDuration(const QString& path, QString* error) {
                                       qint64(std::numeric_limits<qint32>::max())));
 }
 
+// A step past the last frame shows nothing new: waiting ends here.
+constexpr int SettleLimitMs = 1000;
+
+// Toward the earlier millisecond, after microseconds, so that a frame at
+// exactly 1.0 s held as 0.99999... still reads 1000.
+qint32 Milliseconds(double seconds) {
+    const double microseconds = std::nearbyint(
+        qBound(0.0, seconds * 1e6, double(std::numeric_limits<qint32>::max()) * 1000.0));
+    return static_cast<qint32>(static_cast<qint64>(microseconds) / 1000);
+}
+
 QString RenderError(const QString& path, const QString& reason) {
     return QStringLiteral("Unable to render %1: %2").arg(path, reason);
 }
@@ -54,6 +71,10 @@ struct TFilterGraph::Impl {
     // Until mpv restarts playback after our seek, its reports are older
     // than the position we already hold.
     bool seeking = false;
+    // A forward frame step is done when the picture's time moves on.
+    std::optional<double> steppingFrom;
+    QVector<qint32> keyFrames;
+    bool keyFramesRead = false;
     std::atomic_bool drainQueued{false};
 
     void Command(std::initializer_list<QByteArray> words) {
@@ -156,12 +177,20 @@ void TFilterGraph::DrainEvents() {
                 << message->prefix << message->level << QString::fromUtf8(message->text).trimmed();
         } else if (event->event_id == MPV_EVENT_PROPERTY_CHANGE) {
             const auto* property = static_cast<const mpv_event_property*>(event->data);
-            if (property->format == MPV_FORMAT_DOUBLE && !d_->seeking &&
-                qstrcmp(property->name, "time-pos") == 0)
-                d_->position =
-                    static_cast<qint32>(*static_cast<const double*>(property->data) * 1000);
+            if (property->format != MPV_FORMAT_DOUBLE || d_->seeking ||
+                qstrcmp(property->name, "time-pos") != 0)
+                continue;
+            const double seconds = *static_cast<const double*>(property->data);
+            d_->position = Milliseconds(seconds);
+            if (d_->steppingFrom && *d_->steppingFrom != seconds) {
+                d_->steppingFrom.reset();
+                emit Settled();
+            }
         } else if (event->event_id == MPV_EVENT_PLAYBACK_RESTART) {
-            d_->seeking = false;
+            // The time reported before the picture came may be stale.
+            const bool wasSeeking = std::exchange(d_->seeking, false);
+            RefreshPosition();
+            if (wasSeeking) emit Settled();
         } else if (event->event_id == MPV_EVENT_END_FILE) {
             const auto* end = static_cast<const mpv_event_end_file*>(event->data);
             if (end->reason == MPV_END_FILE_REASON_ERROR) {
@@ -185,6 +214,9 @@ void TFilterGraph::ClearGraph() {
     d_->path.clear();
     d_->duration = d_->position = 0;
     d_->seeking = false;
+    d_->steppingFrom.reset();
+    d_->keyFrames.clear();
+    d_->keyFramesRead = false;
     SetState(TState::Stopped);
 }
 
@@ -238,23 +270,85 @@ qint32 TFilterGraph::Position() const {
 
 void TFilterGraph::SetPosition(qint32 milliseconds) {
     if (d_->path.isEmpty()) return;
-    d_->Command({"seek", QByteArray::number(milliseconds / 1000.0, 'f', 3), "absolute"});
+    d_->steppingFrom.reset();
+    d_->Command({"seek", QByteArray::number(milliseconds / 1000.0, 'f', 3), "absolute+exact"});
     // Readers see the new place before mpv reports it.
     d_->position = milliseconds;
     d_->seeking = true;
 }
 
+bool TFilterGraph::Settling() const {
+    return d_->mpv && (d_->seeking || d_->steppingFrom);
+}
+
+// Window events go on (the picture is drawn meanwhile); the user's input
+// waits, so that no key acts on a frame not yet shown.
+void TFilterGraph::WaitUntilSettled() {
+    if (!Settling()) return;
+    QEventLoop loop;
+    connect(this, &TFilterGraph::Settled, &loop, &QEventLoop::quit);
+    QTimer::singleShot(SettleLimitMs, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!Settling()) return;
+    d_->seeking = false;
+    d_->steppingFrom.reset();
+    RefreshPosition();
+}
+
+void TFilterGraph::RefreshPosition() {
+    double seconds = 0;
+    if (d_->mpv && !d_->path.isEmpty() &&
+        mpv_get_property(d_->mpv, "time-pos", MPV_FORMAT_DOUBLE, &seconds) >= 0)
+        d_->position = Milliseconds(seconds);
+}
+
+qint32 TFilterGraph::MarkPosition() {
+    WaitUntilSettled();
+    if (d_->state != TState::Playing) RefreshPosition();
+    return d_->position;
+}
+
 void TFilterGraph::StepFrames(int frames) {
-    double fps = 0;
-    if (d_->path.isEmpty() ||
-        mpv_get_property(d_->mpv, "container-fps", MPV_FORMAT_DOUBLE, &fps) < 0 || fps <= 0)
-        return;
+    if (d_->path.isEmpty()) return;
     Pause();
-    // Whole frames from the nearest frame start, as the held milliseconds
-    // are truncated.
-    const qint64 frame = qRound64(d_->position * fps / 1000.0) + frames;
-    const qint64 last = qMax<qint64>(0, qint64(d_->duration * fps / 1000.0) - 1);
-    SetPosition(static_cast<qint32>(qRound64(qBound(qint64(0), frame, last) * 1000.0 / fps)));
+    for (int i = 0; i < qAbs(frames); ++i) {
+        WaitUntilSettled();
+        RefreshPosition();
+        if (frames > 0) {
+            int ended = 0;
+            mpv_get_property(d_->mpv, "eof-reached", MPV_FORMAT_FLAG, &ended);
+            double seconds = 0;
+            if (ended || mpv_get_property(d_->mpv, "time-pos", MPV_FORMAT_DOUBLE, &seconds) < 0)
+                break;
+            d_->steppingFrom = seconds;
+            d_->Command({"frame-step"});
+        } else {
+            if (d_->position <= 0) break;
+            d_->seeking = true;
+            d_->Command({"frame-back-step"});
+        }
+    }
+    WaitUntilSettled();
+}
+
+void TFilterGraph::JumpKeyFrame(int direction) {
+    if (d_->path.isEmpty() || direction == 0) return;
+    if (!d_->keyFramesRead) {
+        d_->keyFrames = ReadKeyFrameTimes(d_->path);
+        d_->keyFramesRead = true;
+    }
+    const qint32 now = MarkPosition();
+    const QVector<qint32>& keys = d_->keyFrames;
+    if (direction > 0) {
+        const auto next = std::upper_bound(keys.begin(), keys.end(), now);
+        if (next == keys.end()) return;
+        SetPosition(*next);
+    } else {
+        const auto after = std::lower_bound(keys.begin(), keys.end(), now);
+        if (after == keys.begin()) return;
+        SetPosition(*(after - 1));
+    }
+    WaitUntilSettled();
 }
 
 void TFilterGraph::SetVideoWindow(TVideoWindow* window) {

@@ -1,0 +1,93 @@
+// How long a frame key and a key-frame key take to show their picture in
+// the preview: the real media graph over libmpv drawing into the real
+// video window, on the file given (1080p H.264 from
+// bench/frame-step-bench.sh). Prints medians; exits non-zero naming the
+// target a median misses.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTest>
+#include <algorithm>
+#include <clocale>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "platform/media/FilterGraph.h"
+#include "platform/media/VideoWindow.h"
+
+namespace {
+
+constexpr double StepTargetMs = 100;
+constexpr double JumpTargetMs = 150;
+
+QImage Picture(TVideoWindow& window) {
+    return window.grab().toImage();
+}
+
+// Milliseconds from the key's action to a new picture in the window.
+double TimeToNewPicture(TVideoWindow& window, const std::function<void()>& action) {
+    const QImage before = Picture(window);
+    QElapsedTimer clock;
+    clock.start();
+    action();
+    while (Picture(window) == before && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    return clock.nsecsElapsed() / 1e6;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: frame-step-bench VIDEO\n");
+        return 2;
+    }
+    TVideoWindow window(nullptr);
+    window.resize(331, 237);
+    TFilterGraph graph;
+    graph.SetVideoWindow(&window);
+    graph.SetActive(true);
+    if (!graph.RenderFile(QString::fromLocal8Bit(argv[1]))) return 2;
+    graph.Pause();
+    QTest::qWait(1500);
+    graph.SetPosition(2000);
+    QTest::qWait(500);
+
+    std::vector<double> steps;
+    for (int i = 0; i < 30; ++i)
+        steps.push_back(TimeToNewPicture(window, [&] { graph.StepFrames(i % 3 == 2 ? -1 : 1); }));
+    QElapsedTimer indexClock;
+    indexClock.start();
+    const double firstJump = TimeToNewPicture(window, [&] { graph.JumpKeyFrame(1); });
+    std::vector<double> jumps;
+    for (int i = 0; i < 20; ++i)
+        jumps.push_back(TimeToNewPicture(window, [&] { graph.JumpKeyFrame(i % 4 < 2 ? 1 : -1); }));
+
+    const double step = Median(steps);
+    const double jump = Median(jumps);
+    std::printf("frame step to its picture:    median %.1f ms (target %.0f ms; %zu steps)\n", step,
+                StepTargetMs, steps.size());
+    std::printf("key-frame jump to its picture: median %.1f ms (target %.0f ms; %zu jumps)\n",
+                jump, JumpTargetMs, jumps.size());
+    std::printf("first jump, with the index read: %.1f ms\n", firstJump);
+    int status = 0;
+    if (step > StepTargetMs) {
+        std::printf("MISSED: frame step median %.1f ms > %.0f ms\n", step, StepTargetMs);
+        status = 1;
+    }
+    if (jump > JumpTargetMs) {
+        std::printf("MISSED: key-frame jump median %.1f ms > %.0f ms\n", jump, JumpTargetMs);
+        status = 1;
+    }
+    return status;
+}
