@@ -1,3 +1,4 @@
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -35,12 +36,21 @@ int MarkPixel(const TMainForm& form, double seconds) {
     return max == 0 ? BarLeft : Pixel(seconds / max * BarWidth + BarLeft);
 }
 
+// A marker with milliseconds is wider than the room beside the bar's end:
+// it then stands against the panel's edge, whole.
+int WithinPanel(const TMainForm& form, const QLabel* marker, int left) {
+    return qBound(0, left, qMax(0, form.panLeft->width() - marker->width()));
+}
+
 void PlaceStartMarker(TMainForm& form) {
-    form.labStart->move(MarkPixel(form, form.RangeStart), form.labStart->y());
+    form.labStart->move(WithinPanel(form, form.labStart, MarkPixel(form, form.RangeStart)),
+                        form.labStart->y());
 }
 
 void PlaceEndMarker(TMainForm& form) {
-    form.labEnd->move(MarkPixel(form, form.RangeEnd) - form.labEnd->width(), form.labEnd->y());
+    form.labEnd->move(
+        WithinPanel(form, form.labEnd, MarkPixel(form, form.RangeEnd) - form.labEnd->width()),
+        form.labEnd->y());
 }
 
 // Only the end marker ever steps down, and only while the two overlap or

@@ -1,3 +1,4 @@
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -24,13 +25,25 @@ QString UnplayableReason(const QString& path) {
     return QString();
 }
 
+// The position label is 50 wide; a time with milliseconds widens it to the
+// right, towards the panel's edge, as the bar is on its left.
+void ShowCurrentTime(TMainForm& form, const QString& text) {
+    constexpr int Width = 50;
+    QLabel* label = form.labCurrent;
+    label->setText(text);
+    const int needed = label->fontMetrics().horizontalAdvance(text) + 2;
+    label->resize(qBound(Width, needed, qMax(Width, form.panLeft->width() - label->x())),
+                  label->height());
+}
+
 // Nothing of the old source may stay: its picture, range and length would
 // let Start blame the times instead of the file.
 void ForgetSource(TMainForm& form) {
     form.edtSource->clear();
     form.FilterGraph->ClearGraph();
-    for (QLabel* label : {form.labMiddle, form.labRight, form.labCurrent})
-        label->setText(SecondsToTimeCode(0));
+    form.labMiddle->setText(SecondsToTimeCode(0));
+    form.labRight->setText(SecondsToTimeCode(0));
+    ShowCurrentTime(form, SecondsToTimeCode(0));
     form.tkbProgress->SetPosition(0);
     form.ClearRange();
     form.labLength->hide();
@@ -74,7 +87,7 @@ void TMainForm::imgPauseClick() {
     if (!SourceLoaded) return;
     FilterGraph->Pause();
     // The frame that stays is the one a mark would take.
-    labCurrent->setText(SecondsToExactTimeCode(FilterGraph->MarkPosition() / 1000.0));
+    ShowCurrentTime(*this, SecondsToExactTimeCode(FilterGraph->MarkPosition() / 1000.0));
 }
 
 void TMainForm::imgStopClick() {
@@ -84,13 +97,13 @@ void TMainForm::imgStopClick() {
 // While the picture stands still it is the one a mark takes, so its time
 // is shown to the millisecond.
 void TMainForm::tkbProgressTimer() {
-    labCurrent->setText(FilterGraph->State() == TFilterGraph::TState::Playing
-                            ? SecondsToTimeCode(tkbProgress->Position())
-                            : SecondsToExactTimeCode(FilterGraph->Position() / 1000.0));
+    ShowCurrentTime(*this, FilterGraph->State() == TFilterGraph::TState::Playing
+                               ? SecondsToTimeCode(tkbProgress->Position())
+                               : SecondsToExactTimeCode(FilterGraph->Position() / 1000.0));
 }
 
 void TMainForm::tmrPreviewTimer() {
     const qint32 d = FilterGraph->Duration();
-    labCurrent->setText(SecondsToTimeCode(d / 1000.0));
+    ShowCurrentTime(*this, SecondsToTimeCode(d / 1000.0));
     tkbProgress->SetPosition(static_cast<int>(RoundHalfEven(d / 1000.0)));
 }
