@@ -9,6 +9,7 @@
 #include "platform/media/FilterGraph.h"
 #include "platform/seams/MessageBox.h"
 #include "profiles/OutputSettings.h"
+#include "split/SplitJob.h"
 #include "support/AppFixture.h"
 #include "support/Media.h"
 #include "support/RealEncoder.h"

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cstdint>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -35,7 +36,7 @@ int64_t KeyFrameDelay(AVFormatContext* context, int stream) {
     return 0;
 }
 
-QVector<int64_t> IndexedKeyFrames(const AVStream* stream) {
+QVector<int64_t> IndexedKeyFrames(AVStream* stream) {
     QVector<int64_t> times;
     for (int i = 0; i < avformat_index_get_entries_count(stream); ++i) {
         const AVIndexEntry* entry = avformat_index_get_entry(stream, i);
@@ -66,7 +67,7 @@ QVector<qint32> ReadKeyFrameTimes(const QString& path) {
         return {};
     const int index = av_find_best_stream(input.context, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (index < 0) return {};
-    const AVStream* stream = input.context->streams[index];
+    AVStream* stream = input.context->streams[index];
     QVector<int64_t> times = IndexedKeyFrames(stream);
     if (times.isEmpty()) {
         times = ScannedKeyFrames(input.context, index);
@@ -85,7 +86,7 @@ QVector<qint32> ReadKeyFrameTimes(const QString& path) {
         const int64_t ms =
             av_rescale_q_rnd(time - fileStart, stream->time_base, AVRational{1, 1000},
                              AVRounding(AV_ROUND_DOWN | AV_ROUND_PASS_MINMAX));
-        milliseconds.append(static_cast<qint32>(qBound<int64_t>(0, ms, INT32_MAX)));
+        milliseconds.append(static_cast<qint32>(std::clamp<int64_t>(ms, 0, INT32_MAX)));
     }
     std::sort(milliseconds.begin(), milliseconds.end());
     milliseconds.erase(std::unique(milliseconds.begin(), milliseconds.end()), milliseconds.end());
