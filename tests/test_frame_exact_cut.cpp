@@ -57,6 +57,16 @@ double ShownLevel() {
     return now;
 }
 
+// A re-encoding at a constant rate repeats frames of a variable-rate
+// source; what counts is the run of different pictures (neighbours in the
+// source never share a grey).
+QVector<double> Pictures(const QVector<double>& levels) {
+    QVector<double> pictures;
+    for (const double level : levels)
+        if (pictures.isEmpty() || std::abs(pictures.last() - level) > 8) pictures.append(level);
+    return pictures;
+}
+
 // The source frame a mark starts: the first whose time is not before it.
 int FrameAt(const QVector<double>& times, const QString& timeCode) {
     const qint64 mark = WholeMilliseconds(TimeCodeToSeconds(timeCode));
@@ -85,11 +95,14 @@ TEST_P(FrameExactCut, ClipRunsFromTheFrameShownAtTheStartToTheOneBeforeTheEnd) {
     const QVector<double> times = FrameTimes(source);
     ASSERT_EQ(levels.size(), times.size());
     createWindows();
+    // Chosen as a user does: the profile is loaded when picked.
     MainForm->cmbProfile->setCurrentText(GetParam().profile);
     ASSERT_EQ(MainForm->cmbProfile->currentText(), GetParam().profile);
-    MainForm->edtOutputDir->setText(appDir() + "out/");
+    MainForm->cmbProfileChange();
     MainForm->LoadSource(source);
+    ASSERT_TRUE(QTest::qWaitFor([] { return MainForm->tkbProgress->Max() > 0; }, 10000));
     MainForm->imgPauseClick();
+    MainForm->edtOutputDir->setText(appDir() + "out/");
 
     Press(Qt::Key_Right, 2);
     Press(Qt::Key_Period, 7);
@@ -113,7 +126,7 @@ TEST_P(FrameExactCut, ClipRunsFromTheFrameShownAtTheStartToTheOneBeforeTheEnd) {
         << MessageBoxSeam::ShownBoxes().last().text.toStdString();
     const QString clip = appDir() + "out/" + QFileInfo(source).completeBaseName() + "_Clip1" +
                          GetParam().extension;
-    const QVector<double> cut = FrameLevels(clip);
+    const QVector<double> cut = Pictures(FrameLevels(clip));
     ASSERT_FALSE(cut.isEmpty()) << clip.toStdString();
     EXPECT_EQ(cut.size(), end - first);
     EXPECT_EQ(NearestNeighbour(levels, first, cut.first()), first) << "the clip's first frame";

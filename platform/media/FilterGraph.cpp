@@ -73,6 +73,10 @@ struct TFilterGraph::Impl {
     bool seeking = false;
     // A forward frame step is done when the picture's time moves on.
     std::optional<double> steppingFrom;
+    // mpv refuses seeks until the file has loaded: one asked for earlier
+    // waits here.
+    bool loading = false;
+    std::optional<qint32> pendingSeek;
     QVector<qint32> keyFrames;
     bool keyFramesRead = false;
     std::atomic_bool drainQueued{false};
@@ -83,6 +87,10 @@ struct TFilterGraph::Impl {
         for (const QByteArray& word : words) argv.append(word.constData());
         argv.append(nullptr);
         mpv_command_async(mpv, 0, argv.data());
+    }
+
+    void Seek(qint32 milliseconds) {
+        Command({"seek", QByteArray::number(milliseconds / 1000.0, 'f', 3), "absolute+exact"});
     }
 };
 
@@ -186,6 +194,10 @@ void TFilterGraph::DrainEvents() {
                 d_->steppingFrom.reset();
                 emit Settled();
             }
+        } else if (event->event_id == MPV_EVENT_FILE_LOADED) {
+            d_->loading = false;
+            if (const std::optional<qint32> seek = std::exchange(d_->pendingSeek, std::nullopt))
+                d_->Seek(*seek);
         } else if (event->event_id == MPV_EVENT_PLAYBACK_RESTART) {
             // The time reported before the picture came may be stale.
             const bool wasSeeking = std::exchange(d_->seeking, false);
@@ -194,6 +206,8 @@ void TFilterGraph::DrainEvents() {
         } else if (event->event_id == MPV_EVENT_END_FILE) {
             const auto* end = static_cast<const mpv_event_end_file*>(event->data);
             if (end->reason == MPV_END_FILE_REASON_ERROR) {
+                d_->loading = d_->seeking = false;
+                d_->pendingSeek.reset();
                 const QString text =
                     RenderError(d_->path, QString::fromUtf8(mpv_error_string(end->error)));
                 // Shown from the loop, not from inside the drain.
@@ -213,7 +227,8 @@ void TFilterGraph::ClearGraph() {
     d_->Command({"stop"});
     d_->path.clear();
     d_->duration = d_->position = 0;
-    d_->seeking = false;
+    d_->seeking = d_->loading = false;
+    d_->pendingSeek.reset();
     d_->steppingFrom.reset();
     d_->keyFrames.clear();
     d_->keyFramesRead = false;
@@ -233,6 +248,8 @@ bool TFilterGraph::RenderFile(const QString& path) {
     d_->path = path;
     d_->Command({"set", "pause", "yes"});
     d_->Command({"loadfile", path.toUtf8(), "replace"});
+    // Settled once the first picture is shown.
+    d_->loading = d_->seeking = true;
     return true;
 }
 
@@ -271,7 +288,10 @@ qint32 TFilterGraph::Position() const {
 void TFilterGraph::SetPosition(qint32 milliseconds) {
     if (d_->path.isEmpty()) return;
     d_->steppingFrom.reset();
-    d_->Command({"seek", QByteArray::number(milliseconds / 1000.0, 'f', 3), "absolute+exact"});
+    if (d_->loading)
+        d_->pendingSeek = milliseconds;
+    else
+        d_->Seek(milliseconds);
     // Readers see the new place before mpv reports it.
     d_->position = milliseconds;
     d_->seeking = true;
