@@ -12,6 +12,8 @@
 #include <clocale>
 #include <cstdio>
 #include <functional>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 #include "platform/media/FilterGraph.h"
@@ -63,30 +65,37 @@ int main(int argc, char** argv) {
     graph.SetPosition(2000);
     QTest::qWait(500);
 
-    std::vector<double> steps;
-    for (int i = 0; i < 30; ++i)
-        steps.push_back(TimeToNewPicture(window, [&] { graph.StepFrames(i % 3 == 2 ? -1 : 1); }));
-    QElapsedTimer indexClock;
-    indexClock.start();
+    // Two on, one back, as a user looks for a frame.
+    std::vector<double> forward;
+    std::vector<double> back;
+    for (int i = 0; i < 45; ++i) {
+        const int frames = i % 3 == 2 ? -1 : 1;
+        (frames > 0 ? forward : back)
+            .push_back(TimeToNewPicture(window, [&] { graph.StepFrames(frames); }));
+    }
     const double firstJump = TimeToNewPicture(window, [&] { graph.JumpKeyFrame(1); });
     std::vector<double> jumps;
     for (int i = 0; i < 20; ++i)
         jumps.push_back(TimeToNewPicture(window, [&] { graph.JumpKeyFrame(i % 4 < 2 ? 1 : -1); }));
 
-    const double step = Median(steps);
-    const double jump = Median(jumps);
-    std::printf("frame step to its picture:    median %.1f ms (target %.0f ms; %zu steps)\n", step,
-                StepTargetMs, steps.size());
-    std::printf("key-frame jump to its picture: median %.1f ms (target %.0f ms; %zu jumps)\n",
-                jump, JumpTargetMs, jumps.size());
-    std::printf("first jump, with the index read: %.1f ms\n", firstJump);
+    std::vector<double> steps = forward;
+    steps.insert(steps.end(), back.begin(), back.end());
+    const std::pair<const char*, double> results[] = {
+        {"frame step, either way", Median(steps)},
+        {"frame step forward (.)", Median(forward)},
+        {"frame step back (,)", Median(back)},
+        {"key-frame jump (Up, Down)", Median(jumps)},
+    };
+    const double targets[] = {StepTargetMs, StepTargetMs, StepTargetMs, JumpTargetMs};
     int status = 0;
-    if (step > StepTargetMs) {
-        std::printf("MISSED: frame step median %.1f ms > %.0f ms\n", step, StepTargetMs);
-        status = 1;
-    }
-    if (jump > JumpTargetMs) {
-        std::printf("MISSED: key-frame jump median %.1f ms > %.0f ms\n", jump, JumpTargetMs);
+    for (size_t i = 0; i < std::size(results); ++i)
+        std::printf("%-28s median %7.1f ms to its picture (target %.0f ms)\n", results[i].first,
+                    results[i].second, targets[i]);
+    std::printf("%-28s %7.1f ms\n", "first jump, index read", firstJump);
+    for (size_t i = 0; i < std::size(results); ++i) {
+        if (results[i].second <= targets[i]) continue;
+        std::printf("MISSED: %s median %.1f ms > %.0f ms\n", results[i].first, results[i].second,
+                    targets[i]);
         status = 1;
     }
     return status;

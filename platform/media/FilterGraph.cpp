@@ -46,6 +46,7 @@ qint32 ReadDuration(const QString& path, QString* error) {
 
 // A step past the last frame shows nothing new: waiting ends here.
 constexpr int SettleLimitMs = 1000;
+constexpr int StepPollMs = 4;
 
 // Toward the earlier millisecond, after microseconds, so that a frame at
 // exactly 1.0 s held as 0.99999... still reads 1000.
@@ -308,6 +309,20 @@ void TFilterGraph::WaitUntilSettled() {
     QEventLoop loop;
     connect(this, &TFilterGraph::Settled, &loop, &QEventLoop::quit);
     QTimer::singleShot(SettleLimitMs, &loop, &QEventLoop::quit);
+    // mpv reports a property only when it differs from its last report, so
+    // a step back to a time it last reported stays silent: look instead.
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [this] {
+        double seconds = 0;
+        if (d_->steppingFrom &&
+            mpv_get_property(d_->mpv, "time-pos", MPV_FORMAT_DOUBLE, &seconds) >= 0 &&
+            seconds != *d_->steppingFrom) {
+            d_->steppingFrom.reset();
+            d_->position = Milliseconds(seconds);
+            emit Settled();
+        }
+    });
+    poll.start(StepPollMs);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     if (!Settling()) return;
     d_->seeking = false;
