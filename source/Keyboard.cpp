@@ -30,16 +30,15 @@ void ShowNewPosition(TMainForm& form) {
     form.tkbProgressTimer();
 }
 
-void SeekBy(TMainForm& form, qint32 milliseconds) {
-    TFilterGraph& graph = *form.FilterGraph;
-    graph.SetPosition(static_cast<qint32>(
-        qBound(qint64(0), qint64(graph.Position()) + milliseconds, qint64(graph.Duration()))));
-    ShowNewPosition(form);
-}
-
 void SeekTo(TMainForm& form, qint32 milliseconds) {
     form.FilterGraph->SetPosition(milliseconds);
     ShowNewPosition(form);
+}
+
+void SeekBy(TMainForm& form, qint32 milliseconds) {
+    const TFilterGraph& graph = *form.FilterGraph;
+    SeekTo(form, static_cast<qint32>(qBound(qint64(0), qint64(graph.Position()) + milliseconds,
+                                            qint64(graph.Duration()))));
 }
 
 void StepFrames(TMainForm& form, int frames) {
