@@ -48,9 +48,10 @@ void PlaceStartMarker(TMainForm& form) {
 }
 
 void PlaceEndMarker(TMainForm& form) {
-    form.labEnd->move(
-        WithinPanel(form, form.labEnd, MarkPixel(form, form.RangeEnd) - form.labEnd->width()),
-        form.labEnd->y());
+    const int left = form.tkbProgress->Max() == 0
+                         ? BarLeft
+                         : MarkPixel(form, form.RangeEnd) - form.labEnd->width();
+    form.labEnd->move(WithinPanel(form, form.labEnd, left), form.labEnd->y());
 }
 
 // Only the end marker ever steps down, and only while the two overlap or
