@@ -78,7 +78,7 @@ QVector<qint32> ReadKeyFrameTimes(const QString& path) {
     // The player counts from the file's start, not from the stream's.
     const int64_t fileStart = input.context->start_time == AV_NOPTS_VALUE
                                   ? 0
-                                  : av_rescale_q(input.context->start_time, AV_TIME_BASE_Q,
+                                  : av_rescale_q(input.context->start_time, AVRational{1, AV_TIME_BASE},
                                                  stream->time_base);
     QVector<qint32> milliseconds;
     for (const int64_t time : times) {
