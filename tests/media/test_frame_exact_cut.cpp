@@ -80,7 +80,7 @@ protected:
     void SetUp() override {
         AppFixture::SetUp();
         const QString encoder = QStringLiteral(VANTREL_APP_DIR "/wmaspi.dll");
-        if (!QFile::exists(encoder)) GTEST_SKIP() << "the encoder is not built";
+        ASSERT_TRUE(QFile::exists(encoder)) << "the encoder is not built";
         installShippedData();
         QFile::copy(encoder, appDir() + "wmaspi.dll");
         QDir().mkpath(appDir() + "out");

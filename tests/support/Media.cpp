@@ -25,6 +25,7 @@ const SharedMediaMaker kClips([] {
         MakeClip(seconds);
     for (const double seconds : {1.5, 2.0, 6.0}) MakeClip(seconds, ".avi");
     MakeClip(2.3, ".mov");
+    MakeClip(6, ".mkv");
 });
 
 }  // namespace
@@ -51,18 +52,19 @@ int MakeAllSharedMedia() {
 }
 
 QString SharedMedia(const QString& name, const QStringList& ffmpegArguments) {
-    const QString folder = QStringLiteral(VANTREL_TEST_MEDIA_DIR "/");
-    const QFileInfo named(name);
+    // Tests name their outputs after the source, so the name stays as asked
+    // and the recipe's hash names the folder.
     const QByteArray recipe =
         QCryptographicHash::hash(ffmpegArguments.join('\n').toUtf8(), QCryptographicHash::Sha1)
             .toHex()
             .left(10);
-    const QString path = folder + named.completeBaseName() + '-' + recipe + '.' + named.suffix();
+    const QString folder = QStringLiteral(VANTREL_TEST_MEDIA_DIR "/") + recipe + '/';
+    const QString path = folder + name;
     if (QFileInfo::exists(path)) return path;
     QDir().mkpath(folder);
     // Made under a name of its own and renamed when complete, so that no
     // test reads a half-written file; the extension stays for ffmpeg.
-    const QString part = folder + QStringLiteral(".part-%1-").arg(::getpid()) + named.fileName();
+    const QString part = folder + QStringLiteral(".part-%1-").arg(::getpid()) + name;
     RunProgram("ffmpeg",
                QStringList{"-v", "error", "-nostdin", "-y"} + ffmpegArguments + QStringList{part});
     if (!QFile::rename(part, path)) QFile::remove(part);

@@ -6,8 +6,8 @@
 // Test media made with ffmpeg, shared by all tests in the build tree's
 // test-media/ folder. The run's first test (TestMedia.Make, the media
 // fixture) makes every registered file; a test run on its own makes what is
-// missing. A file's name carries a hash of how it is made, so a changed
-// recipe makes a new file instead of reusing a stale one.
+// missing. A file lies in a folder named after a hash of how it is made, so
+// a changed recipe makes a new file instead of reusing a stale one.
 
 // The shared file name made by ffmpeg with these arguments (inputs and
 // encoding; the output path is added last) unless it exists; returns its
