@@ -7,7 +7,8 @@
 # other side; pairs alternate. Prints for each N the median ratio and
 # seconds, then the time each extra section costs on either side.
 # Targets: a 16-section copy job <= 1.15 of 16 direct copies; re-encode
-# <= 1.03.
+# <= 1.03 at 16 sections. Exits non-zero, naming each target missed, when
+# one is.
 # Usage: bench/overhead-bench.sh [pairs]   (default 3)
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
@@ -25,6 +26,7 @@ one_job() {
   window_stop
 }
 
+declare -A limit=([copy]=1.15 [re-encode]=1.03)
 for mode in copy:7 re-encode:4; do
   rm -rf "$work/app"
   app_copy "$work/app" "${mode#*:}"
@@ -37,6 +39,9 @@ for mode in copy:7 re-encode:4; do
     window_range 00:00:05 00:01:05 "$n" "$work/out/"
     paired "$pairs" "${mode%:*}, $n sections, window / ffmpeg:" through_window ffmpeg_alone
     window_stop
+    if ((n == 16)); then
+      target "${mode%:*}, 16 sections, window / ffmpeg" "$paired_ratio" "${limit[${mode%:*}]}"
+    fi
     window_s[$n]=$paired_a
     direct_s[$n]=$paired_b
   done
@@ -46,3 +51,4 @@ for mode in copy:7 re-encode:4; do
     printf "%-50s window %.1f ms, ffmpeg %.1f ms, difference %.1f ms\n", label, w * 1000,
            d * 1000, (w - d) * 1000 }'
 done
+bench_verdict
