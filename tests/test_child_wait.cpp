@@ -54,6 +54,22 @@ TEST(ChildWait, ExitFdTurnsReadableOnceTheEncoderHasEnded) {
     EXPECT_TRUE(run.ExitedCleanly());
 }
 
+// What woke a waiter while the encoder runs is consumed by TryReap: the
+// waiter sleeps again instead of spinning.
+TEST(ChildWait, WaiterSleepsWhileTheEncoderRuns) {
+    TEncoderRun run;
+    ASSERT_TRUE(run.Start("/bin/sh", {"-c", "exec >&- 2>&-; sleep 2"}));
+    const QDeadlineTimer deadline(500);
+    int wakes = 0;
+    while (!deadline.hasExpired()) {
+        pollfd exit{run.ExitFd(), POLLIN, 0};
+        ::poll(&exit, 1, int(deadline.remainingTime()));
+        ASSERT_FALSE(run.TryReap());
+        ++wakes;
+    }
+    EXPECT_LT(wakes, 100);
+}
+
 TEST(ChildWait, ReadEndsWhenTheEncoderEndsAfterClosingItsOutput) {
     TEncoderRun run;
     ASSERT_TRUE(run.Start("/bin/sh", {"-c", "echo time=1 ; exec >&- 2>&-; sleep 0.3; exit 3"}));

@@ -23,7 +23,7 @@ class TChildProcess final {
 public:
     TChildProcess() = default;
     // Takes a child of this process that has not been reaped.
-    explicit TChildProcess(pid_t pid) : pid_(pid), exitFd_(OpenExitFd(pid, &ticking_)) {}
+    explicit TChildProcess(pid_t pid) : pid_(pid) { exitFd_ = OpenExitFd(pid, &ticking_); }
     // One still running is killed and reaped: nothing outlives its owner.
     ~TChildProcess() {
         if (!Running()) return;
