@@ -58,7 +58,7 @@ TEST(ChildWait, ExitFdTurnsReadableOnceTheEncoderHasEnded) {
 // waiter sleeps again instead of spinning.
 TEST(ChildWait, WaiterSleepsWhileTheEncoderRuns) {
     TEncoderRun run;
-    ASSERT_TRUE(run.Start("/bin/sh", {"-c", "exec >&- 2>&-; sleep 2"}));
+    ASSERT_TRUE(run.Start("/bin/sh", {"-c", "exec >&- 2>&-; sleep 1"}));
     const QDeadlineTimer deadline(500);
     int wakes = 0;
     while (!deadline.hasExpired()) {
@@ -68,6 +68,8 @@ TEST(ChildWait, WaiterSleepsWhileTheEncoderRuns) {
         ++wakes;
     }
     EXPECT_LT(wakes, 100);
+    // Nothing is left to the tests that follow.
+    EXPECT_TRUE(WaitForEnd(run, 10000));
 }
 
 TEST(ChildWait, ReadEndsWhenTheEncoderEndsAfterClosingItsOutput) {
