@@ -57,7 +57,7 @@ make_source() {
 missed_targets=()
 target() {
   if awk -v v="$2" -v l="$3" 'BEGIN { exit !(v > l) }'; then
-    missed_targets+=("$1 $2 > $3")
+    missed_targets+=("$1: $(printf '%.3f' "$2") > $3")
   fi
 }
 

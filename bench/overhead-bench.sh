@@ -2,8 +2,8 @@
 # Per-section overhead: the real program (under Xvfb, on its own copy of
 # the application folder with no completion actions) cuts the same 60 s of
 # a generated 320x240 clip into N = 1, 4, 16, 64 sections, stream copy
-# ("Settings of the source file.") and re-encode ("MP4 H.264 + AAC"); the
-# same ffmpeg runs (the arguments the helper gave ffmpeg, replayed) are the
+# ("Settings of the source file." cutting at key frames) and re-encode
+# ("MP4 H.264 + AAC"); the same ffmpeg runs (the arguments the helper gave ffmpeg, replayed) are the
 # other side; pairs alternate. Prints for each N the median ratio and
 # seconds, then the time each extra section costs on either side.
 # Targets: a 16-section copy job <= 1.15 of 16 direct copies; re-encode
@@ -30,6 +30,8 @@ declare -A limit=([copy]=1.15 [re-encode]=1.03)
 for mode in copy:7 re-encode:4; do
   rm -rf "$work/app"
   app_copy "$work/app" "${mode#*:}"
+  # A copy job cuts at key frames, as the ffmpeg runs it is measured against.
+  sed -i 's/^Index=0$/Index=1/' "$work/app/Profiles/Settings of the source file..apf"
   declare -A window_s=() direct_s=()
   for n in 1 4 16 64; do
     log=$work/args.$n
