@@ -8,7 +8,7 @@ set(VANTREL_APP_INSTALL_DIR lib/vantrel-splitter)
 
 install(TARGETS vantrel-splitter RUNTIME DESTINATION ${VANTREL_APP_INSTALL_DIR})
 if(TARGET wmaspi)
-  install(TARGETS wmaspi RUNTIME DESTINATION ${VANTREL_APP_INSTALL_DIR})
+  install(TARGETS wmaspi wmaspi-exactcut RUNTIME DESTINATION ${VANTREL_APP_INSTALL_DIR})
 endif()
 # What lives beside the program (Profiles/, Preferences.ini, the help) comes
 # from the sources: the built folder holds whatever a developer's own runs

@@ -16,6 +16,7 @@
 #include "split/ClipCheck.h"
 #include "split/SplitJob.h"
 #include "support/AppFixture.h"
+#include "support/BuiltEncoder.h"
 #include "support/Media.h"
 
 namespace {
@@ -129,8 +130,7 @@ TEST_P(ShippedProfileJob, ClipsPassTheCheck) {
     const QString encoder = QStringLiteral(VANTREL_APP_DIR "/wmaspi.dll");
     if (!QFile::exists(encoder)) GTEST_SKIP() << "the encoder is not built";
     installShippedData();
-    QFile::remove(appDir() + "wmaspi.dll");
-    QFile::copy(encoder, appDir() + "wmaspi.dll");
+    CopyBuiltEncoder(appDir());
     QDir().mkpath(appDir() + "out");
     createWindows();
     MainForm->cmbProfile->setCurrentText(GetParam());

@@ -20,14 +20,13 @@
 #include "profiles/OptionAssembly.h"
 #include "profiles/ProfileFile.h"
 #include "split/SplitJob.h"
+#include "support/BuiltEncoder.h"
 #include "support/FakeEncoder.h"
 #include "support/JobToKill.h"
 #include "support/Media.h"
 #include "support/Processes.h"
 
 namespace {
-
-const QString kBuiltEncoder = QStringLiteral(VANTREL_APP_DIR "/wmaspi.dll");
 
 // Long enough at the profiles' settings to be caught in the middle.
 QString LargeClip() {
@@ -48,8 +47,7 @@ class ProcessLifetime : public FakeEncoderFixture {
 protected:
     void SetUp() override {
         FakeEncoderFixture::SetUp();
-        QFile::remove(appDir() + "wmaspi.dll");
-        ASSERT_TRUE(QFile::copy(kBuiltEncoder, appDir() + "wmaspi.dll"));
+        ASSERT_TRUE(CopyBuiltEncoder(appDir()));
         SettingForm->chkOverwrite->setChecked(true);
     }
 
@@ -167,7 +165,7 @@ class KilledProgram : public AppFixture, public ::testing::WithParamInterface<Ki
 TEST_P(KilledProgram, EncoderAndFfmpegEndWithIt) {
     writeFile("Profiles/Test.apf", "[Main]\nType=mp4\n");
     QDir().mkpath(appDir() + "out");
-    ASSERT_TRUE(QFile::copy(kBuiltEncoder, appDir() + "wmaspi.dll"));
+    ASSERT_TRUE(CopyBuiltEncoder(appDir()));
     ASSERT_TRUE(QFile::copy(LargeClip(), appDir() + "source.mkv"));
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

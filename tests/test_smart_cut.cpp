@@ -22,6 +22,7 @@
 #include "split/Sections.h"
 #include "split/SplitJob.h"
 #include "support/AppFixture.h"
+#include "support/BuiltEncoder.h"
 #include "support/Media.h"
 
 // The lossless profile's exact cut, run through the encoder helper on
@@ -376,7 +377,7 @@ class LosslessJob : public AppFixture {};
 
 TEST_F(LosslessJob, EqualSectionsOfTheShippedProfileAreExact) {
     installShippedData();
-    ASSERT_TRUE(QFile::copy(kEncoder, appDir() + "wmaspi.dll"));
+    ASSERT_TRUE(CopyBuiltEncoder(appDir()));
     QDir().mkpath(appDir() + "out");
     createWindows();
     MainForm->cmbProfile->setCurrentText(LosslessProfileName);

@@ -7,11 +7,11 @@
 
 #include "encoder/Output.h"
 #include "encoder/Section.h"
+#include "encoder/StopSignals.h"
 #include "encoder/smartcut/Bitstream.h"
 #include "encoder/smartcut/CutPlan.h"
 #include "encoder/smartcut/LibAv.h"
 #include "encoder/smartcut/Recoder.h"
-#include "encoder/smartcut/StopRequest.h"
 
 namespace {
 

@@ -52,7 +52,7 @@ program=$prefix/lib/vantrel-splitter
 user=$home/.config/vantrel-splitter
 [[ $(readlink "$prefix/bin/vantrel-splitter") == ../lib/vantrel-splitter/vantrel-splitter ]] ||
   fail "bin/vantrel-splitter is not the relative link to the program"
-for f in wmaspi.dll Preferences.ini Profiles Quorvane.html; do
+for f in wmaspi.dll wmaspi-exactcut Preferences.ini Profiles Quorvane.html; do
   [[ -e $program/$f ]] || fail "$f is not installed beside the program"
 done
 

@@ -9,13 +9,14 @@
 #include "app/Main.h"
 #include "profiles/OutputSettings.h"
 #include "split/SplitJob.h"
+#include "support/BuiltEncoder.h"
 #include "support/Media.h"
 
 void RealEncoderFixture::SetUp() {
     AppFixture::SetUp();
     const QString encoder = QStringLiteral(VANTREL_APP_DIR "/wmaspi.dll");
     if (!QFile::exists(encoder)) GTEST_SKIP() << "the encoder is not built";
-    QFile::copy(encoder, appDir() + "wmaspi.dll");
+    CopyBuiltEncoder(appDir());
     writeFile("Profiles/Test.apf", "[Main]\nType=mp4\n");
     QDir().mkpath(appDir() + "out");
     createWindows();
