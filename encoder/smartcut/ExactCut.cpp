@@ -10,7 +10,10 @@
 #include "encoder/smartcut/Bitstream.h"
 #include "encoder/smartcut/CutPlan.h"
 #include "encoder/smartcut/LibAv.h"
+#include "encoder/smartcut/LibAvLog.h"
 #include "encoder/smartcut/Recoder.h"
+#include "encoder/smartcut/SampleEntry.h"
+#include "encoder/smartcut/StreamSideData.h"
 #include "encoder/smartcut/StopRequest.h"
 
 namespace {
@@ -23,7 +26,7 @@ const int kLookAhead = 24;
 const AVRational kMicroseconds{1, AV_TIME_BASE};
 
 ExactCutResult Result(ExactCutOutcome outcome, const QString& text = QString()) {
-    return {outcome, text};
+    return {outcome, text, QString()};
 }
 
 QByteArray FileUrl(const QString& path) {
@@ -70,7 +73,7 @@ private:
     ExactCutResult examine();
     ExactCutResult scan();
     ExactCutResult write();
-    bool openOutput(AVFormatContext* input, QString* reason);
+    bool openOutput(AVFormatContext* input, const QList<QByteArray>& newSets, QString* reason);
     bool writeVideo(PacketHandle packet, bool copied, QString* reason);
     bool writeAudio(PacketHandle packet, QString* reason);
     bool writeQueued(std::deque<PacketHandle>* queue, bool copied, QString* reason);
@@ -119,7 +122,14 @@ ExactCutResult ExactCutter::run() {
     if (result.outcome != ExactCutOutcome::Done) return result;
     result = scan();
     if (result.outcome != ExactCutOutcome::Done) return result;
-    return write();
+    result = write();
+    const size_t encoded = plan_.head.size() + plan_.tail.size();
+    if (result.outcome == ExactCutOutcome::Done && encoded * 2 > plan_.frames.size())
+        result.note = QStringLiteral("The exact cut encoded %1 of this clip's %2 frames anew: "
+                                     "no key frame a copy can start at came sooner.")
+                          .arg(encoded)
+                          .arg(plan_.frames.size());
+    return result;
 }
 
 ExactCutResult ExactCutter::examine() {
@@ -155,6 +165,11 @@ ExactCutResult ExactCutter::examine() {
     audio_ = av_find_best_stream(input, AVMEDIA_TYPE_AUDIO, -1, video_, nullptr, 0);
     if (audio_ >= 0) audioBase_ = input->streams[audio_]->time_base;
     videoBase_ = video->time_base;
+    // Far beyond any file's length, yet clear of the arithmetic's limits.
+    const double latest = 1e12;
+    if (!(section_.start + section_.length < latest))
+        return Result(ExactCutOutcome::Failed,
+                      QStringLiteral("the section lies beyond any time a file can hold"));
     const int64_t fileStart = input->start_time == AV_NOPTS_VALUE ? 0 : input->start_time;
     const int64_t startUs = fileStart + std::llround(section_.start * 1e6);
     const int64_t endUs = startUs + std::llround(section_.length * 1e6);
@@ -170,9 +185,11 @@ ExactCutResult ExactCutter::scan() {
         // Seeking lands on a key frame by its decoding time; its picture
         // may still come after the start, so reading starts earlier then.
         readStart_ = attempt < 8 ? ReadStart{true, start_ - attempt * stepBack} : ReadStart{};
-        InputHandle input = attempt == 0 ? std::move(probe_) : OpenInput(section_.source, &reason);
-        if (!input) return Result(ExactCutOutcome::Failed, reason);
-        if (!SeekTo(input.get(), video_, readStart_)) {
+        // Reading from the beginning needs the file afresh; seeking does not.
+        if (!readStart_.seek) probe_ = OpenInput(section_.source, &reason);
+        if (!probe_) return Result(ExactCutOutcome::Failed, reason);
+        AVFormatContext* input = probe_.get();
+        if (!SeekTo(input, video_, readStart_)) {
             if (!readStart_.seek)
                 return Result(ExactCutOutcome::Failed, "seeking in the source failed");
             attempt = 7;
@@ -183,7 +200,7 @@ ExactCutResult ExactCutter::scan() {
         PacketHandle packet(av_packet_alloc());
         int pastEnd = 0;
         bool startsWell = true;
-        while (pastEnd < kLookAhead && av_read_frame(input.get(), packet.get()) >= 0) {
+        while (pastEnd < kLookAhead && av_read_frame(input, packet.get()) >= 0) {
             if (StopRequested()) return Result(ExactCutOutcome::Stopped);
             if (packet->stream_index == video_) {
                 if (packet->pts == AV_NOPTS_VALUE)
@@ -193,9 +210,11 @@ ExactCutResult ExactCutter::scan() {
                 ScannedPacket scanned;
                 scanned.pts = packet->pts;
                 scanned.duration = packet->duration;
-                scanned.key = packet->flags & AV_PKT_FLAG_KEY;
-                scanned.cleanStart =
-                    scanned.key && IsCleanStart(format_, packet->data, packet->size);
+                // The container's key flag alone may be wrong; the pictures
+                // themselves say where decoding can start.
+                scanned.key = (packet->flags & AV_PKT_FLAG_KEY) &&
+                              IsCleanStart(format_, packet->data, packet->size);
+                scanned.cleanStart = scanned.key;
                 if (packets_.empty() && readStart_.seek && (!scanned.key || scanned.pts > start_))
                     startsWell = false;
                 packets_.push_back(scanned);
@@ -213,12 +232,15 @@ ExactCutResult ExactCutter::scan() {
                       QStringLiteral("the section holds no video frame"));
     offset_ = plan_.frames.front();
     for (size_t i = 0; i < plan_.outputPts.size(); ++i)
-        dtsOf_[plan_.outputPts[i]] = plan_.outputDts[i];
+        if (!dtsOf_.emplace(plan_.outputPts[i], plan_.outputDts[i]).second)
+            return Result(ExactCutOutcome::Failed,
+                          QStringLiteral("two video frames of the source share a time stamp"));
     for (const ScannedPacket& p : packets_) durationOf_[p.pts] = p.duration;
     return Result(ExactCutOutcome::Done);
 }
 
-bool ExactCutter::openOutput(AVFormatContext* input, QString* reason) {
+bool ExactCutter::openOutput(AVFormatContext* input, const QList<QByteArray>& newSets,
+                             QString* reason) {
     int error = avformat_alloc_output_context2(&output_, nullptr, nullptr,
                                                FileUrl(section_.output).constData());
     if (error < 0) {
@@ -246,12 +268,14 @@ bool ExactCutter::openOutput(AVFormatContext* input, QString* reason) {
         to->sample_aspect_ratio = from->sample_aspect_ratio;
         to->disposition = from->disposition;
         av_dict_copy(&to->metadata, from->metadata, 0);
-        for (int i = 0; i < from->nb_side_data; ++i) {
-            const AVPacketSideData& side = from->side_data[i];
-            uint8_t* data = av_stream_new_side_data(to, side.type, side.size);
-            if (data) std::copy(side.data, side.data + side.size, data);
+        if (!CopyStreamSideData(from, to)) {
+            *reason = QStringLiteral("out of memory");
+            return false;
         }
     }
+    if (!SetSampleEntry(output_->streams[0]->codecpar, output_->oformat, format_.codec,
+                        !plan_.head.empty() || !plan_.tail.empty(), newSets, reason))
+        return false;
     if (!section_.overwrite && avio_check(FileUrl(section_.output).constData(), 0) >= 0) {
         *reason = section_.output + QStringLiteral(" already exists");
         return false;
@@ -290,11 +314,17 @@ void ExactCutter::reportProgress(int64_t outputPts, int64_t duration) {
 
 bool ExactCutter::writeVideo(PacketHandle packet, bool copied, QString* reason) {
     const int64_t pts = packet->pts;
+    const auto dts = dtsOf_.find(pts);
+    if (dts == dtsOf_.end()) {
+        *reason = QStringLiteral("a video frame's time stamp changed while the source was read");
+        return false;
+    }
+    if (copied && !RepackCopied(format_, packet.get(), reason)) return false;
     if (copied && firstCopy_ && !plan_.head.empty() && format_.codec == VideoCodec::H265 &&
-        !HasParameterSets(format_, packet->data, packet->size)) {
+        !HasParameterSets(OutputStreamFormat(format_), packet->data, packet->size)) {
         // The new head brought its own parameter sets under the same ids;
         // the copied pictures get the source's back.
-        const QByteArray sets = PrefixedParameterSets(format_);
+        const QByteArray sets = PrefixedParameterSets(OutputStreamFormat(format_));
         PacketHandle joined(av_packet_alloc());
         if (av_new_packet(joined.get(), int(sets.size()) + packet->size) < 0) {
             *reason = QStringLiteral("out of memory");
@@ -307,7 +337,7 @@ bool ExactCutter::writeVideo(PacketHandle packet, bool copied, QString* reason) 
     }
     if (copied) firstCopy_ = false;
     packet->pts = pts - offset_;
-    packet->dts = dtsOf_[pts] - offset_;
+    packet->dts = dts->second - offset_;
     packet->duration = durationOf_[pts];
     reportProgress(packet->pts, packet->duration);
     return interleave(packet.get(), 0, videoBase_, reason);
@@ -357,11 +387,11 @@ bool ExactCutter::finishHead(QString* reason) {
                       .arg(plan_.head.size());
         return false;
     }
-    if (format_.codec == VideoCodec::H265 && !plan_.copied.empty()) {
+    if (!plan_.copied.empty()) {
         // The copy starts with a random access point that must not wait for
         // pictures of the head.
         AVPacket* last = headPackets_.back().get();
-        const QByteArray end = EndOfSequence(format_);
+        const QByteArray end = EndOfSequence(OutputStreamFormat(format_));
         const int size = last->size;
         if (av_grow_packet(last, int(end.size())) < 0) {
             *reason = QStringLiteral("out of memory");
@@ -410,7 +440,10 @@ ExactCutResult ExactCutter::write() {
     InputHandle input = OpenInput(section_.source, &reason);
     if (!input) return Result(ExactCutOutcome::Failed, reason);
     settings.source = input->streams[video_];
-    settings.format = format_;
+    settings.format = OutputStreamFormat(format_);
+    settings.highTier = HighTier(QByteArray(
+        reinterpret_cast<const char*>(settings.source->codecpar->extradata),
+        settings.source->codecpar->extradata_size));
     const double seconds =
         double(plan_.frames.back() - plan_.frames.front() + durationOf_[plan_.frames.back()]) *
         av_q2d(videoBase_);
@@ -418,21 +451,27 @@ ExactCutResult ExactCutter::write() {
     settings.crf = CrfForSource(format_.codec, seconds > 0 ? scannedBytes_ * 8 / seconds : 0,
                                 settings.source->codecpar->width, settings.source->codecpar->height,
                                 av_q2d(rate));
-    if (format_.codec == VideoCodec::H264) {
-        settings.parameterSetId = HighestParameterSetId(format_) + 1;
-        if (settings.parameterSetId > 31)
-            return Result(ExactCutOutcome::NotPossible,
-                          QStringLiteral("the video uses every parameter set id"));
-    }
+    // The head's and the tail's own SPS and PPS ids, past the source's.
+    const int headId =
+        format_.codec == VideoCodec::H264 ? HighestParameterSetId(format_) + 1 : 0;
+    if (format_.codec == VideoCodec::H264 && headId + 1 > 31)
+        return Result(ExactCutOutcome::NotPossible,
+                      QStringLiteral("the video uses every parameter set id"));
     headDone_ = plan_.head.empty();
     copyDone_ = plan_.copied.empty();
+    QList<QByteArray> newSets;
+    settings.parameterSetId = headId;
     if (!headDone_ && !head_.open(settings, plan_.head, &reason))
         return Result(ExactCutOutcome::NotPossible, reason);
+    newSets += head_.globalParameterSets();
+    settings.parameterSetId = headId + 1;
     if (!plan_.tail.empty() && !tail_.open(settings, plan_.tail, &reason))
         return Result(ExactCutOutcome::NotPossible, reason);
+    newSets += tail_.globalParameterSets();
     if (!SeekTo(input.get(), video_, readStart_))
         return Result(ExactCutOutcome::Failed, QStringLiteral("seeking in the source failed"));
-    if (!openOutput(input.get(), &reason)) return closeOutput(ExactCutOutcome::Failed, reason);
+    if (!openOutput(input.get(), newSets, &reason))
+        return closeOutput(ExactCutOutcome::Failed, reason);
 
     const int lastNeeded = plan_.lastPacketNeeded();
     const int lastCopied = plan_.copied.empty() ? -1 : plan_.copied.back();
@@ -460,6 +499,9 @@ ExactCutResult ExactCutter::write() {
             continue;
         }
         if (owned->stream_index != video_ || ++index > lastNeeded) continue;
+        if (owned->pts != packets_[size_t(index)].pts)
+            return closeOutput(ExactCutOutcome::Failed,
+                               QStringLiteral("the source read differently the second time"));
         bool ok = true;
         if (index <= plan_.headDecodeLast) ok = head_.send(owned.get(), &reason) && collectHead();
         if (ok && index >= plan_.tailDecodeFirst && index <= plan_.tailDecodeLast &&
@@ -496,6 +538,6 @@ ExactCutResult ExactCutter::write() {
 }  // namespace
 
 ExactCutResult CutExactly(const Section& section) {
-    av_log_set_level(AV_LOG_QUIET);
+    const LibAvLogToMessages log;
     return ExactCutter(section).run();
 }
