@@ -5,7 +5,7 @@
 namespace {
 
 const int kH264Sps = 7, kH264Pps = 8, kH264Sei = 6, kH264Idr = 5, kH264Slice = 1;
-const int kH264EndOfSequence = 10, kH265EndOfSequence = 36;
+const int kH265EndOfSequence = 36;
 
 int NalType(VideoCodec codec, uint8_t firstByte) {
     return codec == VideoCodec::H264 ? firstByte & 0x1f : (firstByte >> 1) & 0x3f;
@@ -199,7 +199,7 @@ bool IsIntraSlice(const uint8_t* nal, int size) {
     return !reader.failed() && sliceType <= 9 && (sliceType % 5 == 2 || sliceType % 5 == 4);
 }
 
-bool IsH264CleanStart(const StreamFormat& format, const uint8_t* data, int size) {
+bool IsH264RandomAccess(const StreamFormat& format, const uint8_t* data, int size) {
     bool recovery = false;
     bool decided = false, clean = false;
     ForEachNal(format, data, size, [&](const uint8_t* nal, int length) {
@@ -231,10 +231,20 @@ QList<int> NalTypes(const StreamFormat& format, const uint8_t* data, int size) {
     return types;
 }
 
+bool IsRandomAccess(const StreamFormat& format, const uint8_t* data, int size) {
+    if (format.codec == VideoCodec::H264) return IsH264RandomAccess(format, data, size);
+    return IsCleanStart(format, data, size);
+}
+
 bool IsCleanStart(const StreamFormat& format, const uint8_t* data, int size) {
-    if (format.codec == VideoCodec::H264) return IsH264CleanStart(format, data, size);
-    for (int type : NalTypes(format, data, size))
-        if (type < 32) return type >= 16 && type <= 21;  // the first slice: BLA, IDR or CRA
+    for (int type : NalTypes(format, data, size)) {
+        if (format.codec == VideoCodec::H264) {
+            if (type == kH264Idr) return true;
+            if (type == kH264Slice) return false;
+        } else if (type < 32) {
+            return type >= 16 && type <= 21;  // the first slice: BLA, IDR or CRA
+        }
+    }
     return false;
 }
 
@@ -298,13 +308,8 @@ QByteArray PrefixedParameterSets(const StreamFormat& format) {
 
 QByteArray EndOfSequence(const StreamFormat& format) {
     QByteArray out;
-    if (format.codec == VideoCodec::H264) {
-        AppendBigEndian(&out, 1, format.lengthSize);
-        out.append(char(kH264EndOfSequence));
-    } else {
-        AppendBigEndian(&out, 2, format.lengthSize);
-        out.append(char(kH265EndOfSequence << 1)).append(char(1));
-    }
+    AppendBigEndian(&out, 2, format.lengthSize);
+    out.append(char(kH265EndOfSequence << 1)).append(char(1));
     return out;
 }
 

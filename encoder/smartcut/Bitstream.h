@@ -24,11 +24,17 @@ bool ReadStreamFormat(VideoCodec codec, const uint8_t* data, int size, StreamFor
 // The NAL unit types of a length-prefixed packet, in order.
 QList<int> NalTypes(const StreamFormat& format, const uint8_t* data, int size);
 
-// A picture that a decoder can start from with nothing before it, after
-// which no picture shown after it needs one before it: an IDR picture, or
-// an I picture with a recovery point of no frames, in H.264; a random
-// access point in H.265. Their leading pictures (decoded after them, shown
-// before them) are left out of the copy.
+// A picture a decoder can start from, after which every picture shown
+// after it decodes correctly: an IDR picture, or an I picture with a
+// recovery point of no frames (an open group), in H.264; a random access
+// point in H.265.
+bool IsRandomAccess(const StreamFormat& format, const uint8_t* data, int size);
+
+// A random access point a copy can start at after frames encoded anew: its
+// leading pictures (decoded after it, shown before it) are left out of the
+// copy. In H.264 only an IDR picture: a decoder meets the copy's parameter
+// sets there, and an open group's leading pictures may be references that
+// later pictures still name.
 bool IsCleanStart(const StreamFormat& format, const uint8_t* data, int size);
 
 // True when the packet brings its own parameter sets.
@@ -46,8 +52,8 @@ QByteArray WithLengthSize(const StreamFormat& format, int lengthSize, const uint
 // The record's parameter sets as length-prefixed NAL units.
 QByteArray PrefixedParameterSets(const StreamFormat& format);
 
-// An end-of-sequence NAL unit: the random access point that follows starts
-// afresh, as a decoder does at the beginning of a stream.
+// An H.265 end-of-sequence NAL unit: the random access point that follows
+// starts afresh, as a decoder does at the beginning of a stream.
 QByteArray EndOfSequence(const StreamFormat& format);
 
 // The highest SPS or PPS id an H.264 record uses; -1 when none can be read.

@@ -5,8 +5,11 @@
 
 // Which video frames of a section are copied and which are encoded anew,
 // worked out from the packets alone. Times are in the video stream's time
-// base; packets are in decoding order, beginning at a key frame at or before
-// the section start.
+// base, each unique and within kLatestTime of zero; packets are in decoding
+// order, beginning at a key frame at or before the section start.
+
+// Times this far from zero leave the plan's arithmetic room to spare.
+const int64_t kLatestTime = int64_t(1) << 61;
 
 struct ScannedPacket final {
     int64_t pts = 0;

@@ -167,10 +167,10 @@ ExactCutResult ExactCutter::examine() {
     videoBase_ = video->time_base;
     // Far beyond any file's length, yet clear of the arithmetic's limits.
     const double latest = 1e12;
-    if (!(section_.start + section_.length < latest))
+    const int64_t fileStart = input->start_time == AV_NOPTS_VALUE ? 0 : input->start_time;
+    if (!(section_.start + section_.length < latest) || std::abs(fileStart) > kLatestTime / 2)
         return Result(ExactCutOutcome::Failed,
                       QStringLiteral("the section lies beyond any time a file can hold"));
-    const int64_t fileStart = input->start_time == AV_NOPTS_VALUE ? 0 : input->start_time;
     const int64_t startUs = fileStart + std::llround(section_.start * 1e6);
     const int64_t endUs = startUs + std::llround(section_.length * 1e6);
     start_ = av_rescale_q(startUs, kMicroseconds, videoBase_);
@@ -207,14 +207,18 @@ ExactCutResult ExactCutter::scan() {
                     return Result(ExactCutOutcome::NotPossible,
                                   QStringLiteral("the video packets carry no presentation "
                                                  "stamps"));
+                if (packet->pts <= -kLatestTime || packet->pts >= kLatestTime)
+                    return Result(ExactCutOutcome::Failed,
+                                  QStringLiteral("a video packet's time stamp is out of range"));
                 ScannedPacket scanned;
                 scanned.pts = packet->pts;
                 scanned.duration = packet->duration;
                 // The container's key flag alone may be wrong; the pictures
                 // themselves say where decoding can start.
                 scanned.key = (packet->flags & AV_PKT_FLAG_KEY) &&
-                              IsCleanStart(format_, packet->data, packet->size);
-                scanned.cleanStart = scanned.key;
+                              IsRandomAccess(format_, packet->data, packet->size);
+                scanned.cleanStart =
+                    scanned.key && IsCleanStart(format_, packet->data, packet->size);
                 if (packets_.empty() && readStart_.seek && (!scanned.key || scanned.pts > start_))
                     startsWell = false;
                 packets_.push_back(scanned);
@@ -387,7 +391,7 @@ bool ExactCutter::finishHead(QString* reason) {
                       .arg(plan_.head.size());
         return false;
     }
-    if (!plan_.copied.empty()) {
+    if (format_.codec == VideoCodec::H265 && !plan_.copied.empty()) {
         // The copy starts with a random access point that must not wait for
         // pictures of the head.
         AVPacket* last = headPackets_.back().get();
