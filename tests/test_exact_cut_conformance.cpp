@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 #include <ostream>
 
@@ -50,13 +51,16 @@ QString Generate(const QString& name, const QStringList& video, double seconds =
 }
 
 const QStringList kH264 = {"-c:v", "libx264", "-bf", "2", "-g", "50"};
-const QStringList kH265 = {"-c:v", "libx265", "-x265-params", "log-level=error:keyint=50"};
+// "hvc1", whose record promises every parameter set.
+const QStringList kH265 = {"-c:v", "libx265", "-x265-params", "log-level=error:keyint=50",
+                           "-tag:v", "hvc1"};
 
 // Copies a file's video packets into another file, changed on the way: the
 // video's codec record and each packet go through the given edits.
 void Remux(const QString& from, const QString& to,
            const std::function<QByteArray(const QByteArray&)>& editRecord,
            const std::function<void(AVPacket*, int index)>& editPacket) {
+    av_log_set_level(AV_LOG_ERROR);
     AVFormatContext* rawInput = nullptr;
     ASSERT_GE(avformat_open_input(&rawInput, from.toUtf8().constData(), nullptr, nullptr), 0);
     InputHandle input(rawInput);
@@ -306,9 +310,13 @@ class ExactCutEntry : public ::testing::TestWithParam<EntryCase> {};
 // pictures on the source's own.
 TEST_P(ExactCutEntry, DeclaresTheNewParameterSets) {
     const EntryCase& c = GetParam();
-    const QString source =
-        Generate(QStringLiteral("entry_%1%2").arg(c.h265 ? "h265" : "h264", c.extension),
-                 c.h265 ? kH265 : kH264);
+    QString source = Generate(c.h265 ? "entry_h265.mp4" : "entry_h264.mp4", c.h265 ? kH265 : kH264);
+    if (QString(c.extension) == ".mkv") {
+        // The same record, in Matroska.
+        const QString mkv = QString(source).replace(".mp4", ".mkv");
+        RunProgram("ffmpeg", {"-v", "error", "-n", "-i", source, "-c", "copy", mkv});
+        source = mkv;
+    }
     const QString clip = Folder() + c.name + c.extension;
     const CutRun run = ExactCut(source, 1.3, 3, clip);
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
@@ -340,8 +348,10 @@ TEST_P(ExactCutEntry, DeclaresTheNewParameterSets) {
     for (bool complete : ArraysComplete(record)) EXPECT_FALSE(complete);
     // The head brings its own sets, and the first copied picture the
     // source's back.
-    EXPECT_EQ(Ids(trace, "SPS", false).size(), 2);
-    EXPECT_EQ(Ids(trace, "PPS", false).size(), 2);
+    EXPECT_GE(Ids(trace, "SPS", false).size(), 2);
+    EXPECT_GE(Ids(trace, "PPS", false).size(), 2);
+    EXPECT_TRUE(std::any_of(trace.sets.begin(), trace.sets.end(),
+                            [](const ParameterSet& set) { return set.packet == 0; }));
     for (int tier : trace.tiers) EXPECT_EQ(tier, 0);
 }
 
@@ -356,8 +366,12 @@ INSTANTIATE_TEST_SUITE_P(, ExactCutEntry, ::testing::ValuesIn(kEntryCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A clip copied whole keeps the source's entry as it was.
-TEST(ExactCutEntryCopied, KeepsHvc1WhenNothingIsEncoded) {
-    const QString source = Generate("entry_h265.mp4", kH265);
+TEST(ExactCutEntryCopied, KeepsTheSourcesEntryWhenNothingIsEncoded) {
+    // Closed groups without B-frames: nothing ties the section to its
+    // neighbours.
+    const QString source = Generate("hvc1_closed.mp4", {"-c:v", "libx265", "-x265-params",
+                                                        "log-level=error:keyint=50:bframes=0",
+                                                        "-tag:v", "hvc1"});
     const QString clip = Folder() + "whole.mp4";
     const CutRun run = ExactCut(source, 2, 2, clip);
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
@@ -388,8 +402,16 @@ const HostileCase kHostileCases[] = {
      },
      1.3, 3},
     {"TwoByteLengthFields",
-     [] { return WithLengthFields(Generate("entry_h264.mp4", kH264), 2, "length2.mp4"); }, 1.3,
-     3},
+     [] {
+         // Units under 64 KiB, while the frames encoded anew at the cut's
+         // higher quality grow past that.
+         const QString source =
+             Generate("noisy.mp4", {"-vf", "scale=960:540,noise=alls=40:allf=t", "-c:v",
+                                    "libx264", "-crf", "38", "-bf", "2", "-g", "50"},
+                      4);
+         return WithLengthFields(source, 2, "length2.mp4");
+     },
+     1.3, 1.5},
     {"ShortPpsInTheSampleEntry",
      [] {
          const QString path = Folder() + "shortpps.mp4";

@@ -32,6 +32,9 @@ struct CutPlan final {
     std::vector<int64_t> tail;
     int tailDecodeFirst = -1;  // the key frame the tail's decoder starts at
     int tailDecodeLast = -1;
+    // A key frame of the section that a copy could not start at (an open
+    // H.264 group) came before the copy, so the head grew past it.
+    bool openStartPassed = false;
     // Decoding times for the output, by presentation time, in the output's
     // decoding order: head, copied packets, tail.
     std::vector<int64_t> outputPts;

@@ -124,9 +124,11 @@ ExactCutResult ExactCutter::run() {
     if (result.outcome != ExactCutOutcome::Done) return result;
     result = write();
     const size_t encoded = plan_.head.size() + plan_.tail.size();
-    if (result.outcome == ExactCutOutcome::Done && encoded * 2 > plan_.frames.size())
+    if (result.outcome == ExactCutOutcome::Done && plan_.openStartPassed &&
+        encoded * 2 > plan_.frames.size())
         result.note = QStringLiteral("The exact cut encoded %1 of this clip's %2 frames anew: "
-                                     "no key frame a copy can start at came sooner.")
+                                     "the source's key frames open groups of pictures, which "
+                                     "a copy cannot start at.")
                           .arg(encoded)
                           .arg(plan_.frames.size());
     return result;

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // accepts: a reordering of steps of any size, from any origin.
     const int shift = data[0] % 48;
     const int64_t step = int64_t(1) << shift;
-    const int64_t origin = (int64_t(int8_t(data[1])) << 53) / step * step;
+    const int64_t origin = int64_t(int8_t(data[1])) * (int64_t(1) << 53) / step * step;
     std::vector<ScannedPacket> packets;
     for (size_t i = 4; i < size && i < 4 + 600; ++i) {
         ScannedPacket p;
