@@ -44,7 +44,6 @@ int CutExactlyWhenAsked(Section* section) {
         result.outcome = ExactCutOutcome::Stopped;
     switch (result.outcome) {
         case ExactCutOutcome::Done:
-            if (!result.note.isEmpty()) WriteNote(result.note);
             return 0;
         case ExactCutOutcome::NotPossible:
             WriteNote("No exact cut: " + result.text + ". The clip was cut at key frames.");

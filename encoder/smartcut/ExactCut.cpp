@@ -26,7 +26,7 @@ const int kLookAhead = 24;
 const AVRational kMicroseconds{1, AV_TIME_BASE};
 
 ExactCutResult Result(ExactCutOutcome outcome, const QString& text = QString()) {
-    return {outcome, text, QString()};
+    return {outcome, text};
 }
 
 QByteArray FileUrl(const QString& path) {
@@ -126,11 +126,11 @@ ExactCutResult ExactCutter::run() {
     const size_t encoded = plan_.head.size() + plan_.tail.size();
     if (result.outcome == ExactCutOutcome::Done && plan_.openStartPassed &&
         encoded * 2 > plan_.frames.size())
-        result.note = QStringLiteral("The exact cut encoded %1 of this clip's %2 frames anew: "
-                                     "the source's key frames open groups of pictures, which "
-                                     "a copy cannot start at.")
-                          .arg(encoded)
-                          .arg(plan_.frames.size());
+        WriteMessage(QStringLiteral("note=The exact cut encoded %1 of this clip's %2 frames "
+                                    "anew: the source's key frames open groups of pictures, "
+                                    "which a copy cannot start at.")
+                         .arg(encoded)
+                         .arg(plan_.frames.size()));
     return result;
 }
 
@@ -460,6 +460,9 @@ ExactCutResult ExactCutter::write() {
     // The head's and the tail's own SPS and PPS ids, past the source's.
     const int headId =
         format_.codec == VideoCodec::H264 ? HighestParameterSetId(format_) + 1 : 0;
+    if (format_.codec == VideoCodec::H264 && headId == 0)
+        return Result(ExactCutOutcome::NotPossible,
+                      QStringLiteral("the video's parameter sets are not in its sample entry"));
     if (format_.codec == VideoCodec::H264 && headId + 1 > 31)
         return Result(ExactCutOutcome::NotPossible,
                       QStringLiteral("the video uses every parameter set id"));

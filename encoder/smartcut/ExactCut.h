@@ -9,7 +9,6 @@ enum class ExactCutOutcome { Done, NotPossible, Failed, Stopped };
 struct ExactCutResult final {
     ExactCutOutcome outcome = ExactCutOutcome::Failed;
     QString text;  // why not possible, or what failed
-    QString note;  // when done: what the user should know about the clip
 };
 
 // Cuts the section out of the source with every frame of it and no other:
