@@ -379,6 +379,20 @@ TEST(ExactCutEntryCopied, KeepsTheSourcesEntryWhenNothingIsEncoded) {
     EXPECT_EQ(CodecRecord(clip), CodecRecord(source));
 }
 
+// The slice data of packets 15 to 25 overwritten: the frames after them,
+// up to the next key frame at 2 s, decode wrongly.
+QString DamagedSource() {
+    const QString path = Folder() + "damaged.mp4";
+    if (QFileInfo::exists(path)) return path;
+    Remux(
+        Generate("entry_h264.mp4", kH264), path, [](const QByteArray& record) { return record; },
+        [](AVPacket* packet, int index) {
+            if (index >= 15 && index <= 25 && packet->size > 64)
+                std::fill(packet->data + 40, packet->data + packet->size, uint8_t(0x5a));
+        });
+    return path;
+}
+
 struct HostileCase {
     const char* name;
     std::function<QString()> make;
@@ -425,6 +439,7 @@ const HostileCase kHostileCases[] = {
          return path;
      },
      1.3, 3},
+    {"DamagedPictureTheHeadNeeds", [] { return DamagedSource(); }, 1.3, 3},
     {"KeyFlagOnH265TrailingPicture",
      [] {
          // Frame 30 claims to be a key frame; the section starts just after.
@@ -455,6 +470,15 @@ TEST_P(ExactCutHostile, GivesTheSectionsFramesOrAReason) {
 
 INSTANTIATE_TEST_SUITE_P(, ExactCutHostile, ::testing::ValuesIn(kHostileCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What FFmpeg says of a damaged source reaches the helper's messages.
+TEST(ExactCutMessages, CarryFfmpegsComplaints) {
+    const CutRun run = ExactCut(DamagedSource(), 1.3, 3, Folder() + "complaints.mp4");
+    EXPECT_TRUE(run.output.contains(QRegularExpression("(^|\n)(?!time=|note=|Encoding)[^\n]*"
+                                                       "(error|concealing|decode)")))
+        << run.output.toStdString();
+    EXPECT_FALSE(run.output.contains(" @ 0x")) << run.output.toStdString();
+}
 
 // A start no file can reach is refused, not wrapped around.
 TEST(ExactCutStart, FarBeyondAnyFileFailsWithAReason) {
