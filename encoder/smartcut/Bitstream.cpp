@@ -65,6 +65,8 @@ public:
     BitReader(const uint8_t* data, int size) : data_(data), bits_(int64_t(size) * 8) {}
     explicit BitReader(const QByteArray& data)
         : BitReader(reinterpret_cast<const uint8_t*>(data.constData()), int(data.size())) {}
+    // It keeps no copy: the bytes must outlive it.
+    explicit BitReader(QByteArray&&) = delete;
     bool failed() const { return failed_; }
     int bit() {
         if (position_ >= bits_) {
@@ -193,7 +195,8 @@ bool HasImmediateRecovery(const uint8_t* nal, int size) {
 
 // An H.264 slice of an I or SI picture.
 bool IsIntraSlice(const uint8_t* nal, int size) {
-    BitReader reader(Rbsp(nal + 1, size - 1, 16));
+    const QByteArray rbsp = Rbsp(nal + 1, size - 1, 16);
+    BitReader reader(rbsp);
     reader.unsignedGolomb();  // first_mb_in_slice
     const int64_t sliceType = reader.unsignedGolomb();
     return !reader.failed() && sliceType <= 9 && (sliceType % 5 == 2 || sliceType % 5 == 4);
@@ -319,8 +322,9 @@ int HighestParameterSetId(const StreamFormat& format) {
         if (set.isEmpty()) continue;
         const int type = NalType(VideoCodec::H264, uint8_t(set[0]));
         if (type != kH264Sps && type != kH264Pps) continue;
-        BitReader reader(Rbsp(reinterpret_cast<const uint8_t*>(set.constData()) + 1,
-                              int(set.size()) - 1, 16));
+        const QByteArray rbsp =
+            Rbsp(reinterpret_cast<const uint8_t*>(set.constData()) + 1, int(set.size()) - 1, 16);
+        BitReader reader(rbsp);
         if (type == kH264Sps) reader.skip(24);  // profile, constraint flags, level
         const int64_t id = reader.unsignedGolomb();
         if (!reader.failed()) highest = int(std::max<int64_t>(highest, id));
