@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include "encoder/smartcut/Metadata.h"
 #include "platform/logic/Numbers.h"
 
 namespace {
@@ -92,6 +93,9 @@ QStringList FfmpegArguments(const Section& section, int progressFd) {
                              AsFile(section.source),
                              "-t",
                              FfmpegSeconds(section.length)};
+    // A timecode names the clip's first frame, not the source's.
+    const QString timecode = SourceTimecodeAt(section.source, section.start);
+    if (!timecode.isEmpty()) arguments << "-timecode" << timecode;
     QStringList options = section.options;
     TrimStream(options, section.length, true);
     TrimStream(options, section.length, false);

@@ -1,6 +1,6 @@
 #include "encoder/smartcut/ExactCut.h"
 
-#include <QElapsedTimer>
+#include <QFile>
 #include <cmath>
 #include <deque>
 #include <unordered_map>
@@ -8,9 +8,11 @@
 #include "encoder/Output.h"
 #include "encoder/Section.h"
 #include "encoder/smartcut/Bitstream.h"
+#include "encoder/smartcut/ClipTiming.h"
 #include "encoder/smartcut/CutPlan.h"
 #include "encoder/smartcut/LibAv.h"
 #include "encoder/smartcut/LibAvLog.h"
+#include "encoder/smartcut/Metadata.h"
 #include "encoder/smartcut/Recoder.h"
 #include "encoder/smartcut/SampleEntry.h"
 #include "encoder/smartcut/StreamSideData.h"
@@ -77,20 +79,23 @@ private:
     bool writeVideo(PacketHandle packet, bool copied, QString* reason);
     bool writeAudio(PacketHandle packet, QString* reason);
     bool writeQueued(std::deque<PacketHandle>* queue, bool copied, QString* reason);
-    bool collectHead();
+    bool writeHead(QString* reason);
     bool finishHead(QString* reason);
     ExactCutResult stop();
     bool drainTail(QString* reason);
     bool interleave(AVPacket* packet, int outputStream, AVRational from, QString* reason);
-    void reportProgress(int64_t outputPts, int64_t duration);
+    void reportProgress(double outputSeconds);
+    const int64_t* nextFrame() const;
+    void keepAudioTracks(const AVFormatContext* input, const AVOutputFormat* outputFormat);
     ExactCutResult closeOutput(ExactCutOutcome outcome, QString text);
 
     const Section& section_;
     InputHandle probe_;
     int video_ = -1;
-    int audio_ = -1;
+    std::vector<int> audio_;  // the source's audio streams the clip keeps, in its order
+    std::vector<AVRational> audioBase_;
+    QStringList audioLeftOut_;
     AVRational videoBase_{1, 1};
-    AVRational audioBase_{1, 1};
     StreamFormat format_;
     int64_t start_ = 0;
     int64_t end_ = 0;
@@ -101,6 +106,7 @@ private:
     std::unordered_map<int64_t, int64_t> dtsOf_;
     std::unordered_map<int64_t, int64_t> durationOf_;
     int64_t offset_ = 0;
+    VideoSpan span_;
 
     AVFormatContext* output_ = nullptr;
     bool headerWritten_ = false;
@@ -109,12 +115,16 @@ private:
     bool headDone_ = true;
     bool copyDone_ = true;
     bool firstCopy_ = true;
-    std::vector<PacketHandle> headPackets_;
+    // The head's packets go out as they come, but for the last one seen,
+    // which an H.265 head's end of sequence is added to.
+    PacketHandle heldHead_;
+    size_t headCount_ = 0;
     std::deque<PacketHandle> waitingVideo_;  // copied while the head is encoded
-    std::deque<PacketHandle> waitingAudio_;
     std::deque<PacketHandle> tailPackets_;
     size_t tailWritten_ = 0;
-    QElapsedTimer sinceProgress_;
+    size_t videoWritten_ = 0;
+    ProgressPace pace_;
+    double outputSeconds_ = 0;
 };
 
 ExactCutResult ExactCutter::run() {
@@ -164,8 +174,7 @@ ExactCutResult ExactCutter::examine() {
             return Result(ExactCutOutcome::NotPossible,
                           QStringLiteral("the exact cut keeps video and audio only, and the "
                                          "source has subtitles"));
-    audio_ = av_find_best_stream(input, AVMEDIA_TYPE_AUDIO, -1, video_, nullptr, 0);
-    if (audio_ >= 0) audioBase_ = input->streams[audio_]->time_base;
+    keepAudioTracks(input, outputFormat);
     videoBase_ = video->time_base;
     // Far beyond any file's length, yet clear of the arithmetic's limits.
     const double latest = 1e12;
@@ -178,6 +187,23 @@ ExactCutResult ExactCutter::examine() {
     start_ = av_rescale_q(startUs, kMicroseconds, videoBase_);
     end_ = av_rescale_q(endUs, kMicroseconds, videoBase_);
     return Result(ExactCutOutcome::Done);
+}
+
+// Every audio track the clip's container can hold is kept.
+void ExactCutter::keepAudioTracks(const AVFormatContext* input,
+                                  const AVOutputFormat* outputFormat) {
+    for (unsigned i = 0; i < input->nb_streams; ++i) {
+        const AVCodecParameters* codec = input->streams[i]->codecpar;
+        if (codec->codec_type != AVMEDIA_TYPE_AUDIO) continue;
+        if (avformat_query_codec(outputFormat, codec->codec_id, FF_COMPLIANCE_NORMAL) == 0)
+            audioLeftOut_ << QStringLiteral("audio track %1 (%2)")
+                                 .arg(audio_.size() + audioLeftOut_.size() + 1)
+                                 .arg(avcodec_get_name(codec->codec_id));
+        else {
+            audio_.push_back(int(i));
+            audioBase_.push_back(input->streams[i]->time_base);
+        }
+    }
 }
 
 ExactCutResult ExactCutter::scan() {
@@ -254,8 +280,9 @@ bool ExactCutter::openOutput(AVFormatContext* input, const QList<QByteArray>& ne
         return false;
     }
     av_dict_copy(&output_->metadata, input->metadata, 0);
-    for (int index : {video_, audio_}) {
-        if (index < 0) continue;
+    std::vector<int> streams{video_};
+    streams.insert(streams.end(), audio_.begin(), audio_.end());
+    for (int index : streams) {
         const AVStream* from = input->streams[index];
         AVStream* to = avformat_new_stream(output_, nullptr);
         if (!to || avcodec_parameters_copy(to->codecpar, from->codecpar) < 0) {
@@ -282,6 +309,15 @@ bool ExactCutter::openOutput(AVFormatContext* input, const QList<QByteArray>& ne
     if (!SetSampleEntry(output_->streams[0]->codecpar, output_->oformat, format_.codec,
                         !plan_.head.empty() || !plan_.tail.empty(), newSets, reason))
         return false;
+    if (!CopyChapters(input, output_, span_.begin, span_.end, videoBase_)) {
+        *reason = QStringLiteral("out of memory");
+        return false;
+    }
+    const int64_t videoStart = input->streams[video_]->start_time;
+    RebaseTimecode(input, video_,
+                   double(span_.begin - (videoStart == AV_NOPTS_VALUE ? 0 : videoStart)) *
+                       av_q2d(videoBase_),
+                   output_, output_->streams[0]);
     if (!section_.overwrite && avio_check(FileUrl(section_.output).constData(), 0) >= 0) {
         *reason = section_.output + QStringLiteral(" already exists");
         return false;
@@ -312,10 +348,9 @@ bool ExactCutter::interleave(AVPacket* packet, int outputStream, AVRational from
     return true;
 }
 
-void ExactCutter::reportProgress(int64_t outputPts, int64_t duration) {
-    if (sinceProgress_.isValid() && sinceProgress_.elapsed() < 200) return;
-    sinceProgress_.start();
-    WriteProgress(std::max(0.0, double(outputPts + duration) * av_q2d(videoBase_)));
+void ExactCutter::reportProgress(double outputSeconds) {
+    outputSeconds_ = std::max(outputSeconds_, outputSeconds);
+    if (pace_.due(outputSeconds_)) WriteProgress(outputSeconds_);
 }
 
 bool ExactCutter::writeVideo(PacketHandle packet, bool copied, QString* reason) {
@@ -344,16 +379,22 @@ bool ExactCutter::writeVideo(PacketHandle packet, bool copied, QString* reason) 
     if (copied) firstCopy_ = false;
     packet->pts = pts - offset_;
     packet->dts = dts->second - offset_;
-    packet->duration = durationOf_[pts];
-    reportProgress(packet->pts, packet->duration);
+    packet->duration = FrameDuration(plan_.frames, span_, pts);
+    // By decoding time, which grows a frame at a time where B-frames make
+    // the presentation time leap.
+    reportProgress(double(packet->dts + packet->duration) * av_q2d(videoBase_));
+    ++videoWritten_;
     return interleave(packet.get(), 0, videoBase_, reason);
 }
 
 bool ExactCutter::writeAudio(PacketHandle packet, QString* reason) {
-    const int64_t shift = av_rescale_q(offset_, videoBase_, audioBase_);
+    const int track = int(std::find(audio_.begin(), audio_.end(), packet->stream_index) -
+                          audio_.begin());
+    const AVRational audioBase = audioBase_[track];
+    const int64_t shift = av_rescale_q(offset_, videoBase_, audioBase);
     packet->pts -= shift;
     if (packet->dts != AV_NOPTS_VALUE) packet->dts -= shift;
-    return interleave(packet.get(), 1, audioBase_, reason);
+    return interleave(packet.get(), 1 + track, audioBase, reason);
 }
 
 bool ExactCutter::writeQueued(std::deque<PacketHandle>* queue, bool copied, QString* reason) {
@@ -362,41 +403,38 @@ bool ExactCutter::writeQueued(std::deque<PacketHandle>* queue, bool copied, QStr
     return true;
 }
 
-// The head is written whole, once its end is known; progress counts it
-// while it is encoded.
-bool ExactCutter::collectHead() {
+bool ExactCutter::writeHead(QString* reason) {
     for (PacketHandle& p : head_.take()) {
-        reportProgress(p->pts - offset_, durationOf_[p->pts]);
-        headPackets_.push_back(std::move(p));
+        ++headCount_;
+        if (heldHead_ && !writeVideo(std::move(heldHead_), false, reason)) return false;
+        heldHead_ = std::move(p);
     }
     return true;
 }
 
 // What has been encoded of the head is kept, so that the file holds the
-// frames made so far and plays.
+// frames made so far and plays; a clip without a single frame is no clip.
 ExactCutResult ExactCutter::stop() {
     QString reason;
-    if (!headDone_) {
-        for (PacketHandle& p : headPackets_)
-            if (!writeVideo(std::move(p), false, &reason)) break;
-        for (; !waitingAudio_.empty(); waitingAudio_.pop_front())
-            if (!writeAudio(std::move(waitingAudio_.front()), &reason)) break;
-    }
-    return closeOutput(ExactCutOutcome::Stopped, QString());
+    if (heldHead_) writeVideo(std::move(heldHead_), false, &reason);
+    const bool empty = videoWritten_ == 0;
+    ExactCutResult result = closeOutput(ExactCutOutcome::Stopped, QString());
+    if (empty) QFile::remove(section_.output);
+    return result;
 }
 
 bool ExactCutter::finishHead(QString* reason) {
-    if (!head_.send(nullptr, reason) || !collectHead()) return false;
-    if (headPackets_.size() != plan_.head.size()) {
+    if (!head_.send(nullptr, reason) || !writeHead(reason)) return false;
+    if (headCount_ != plan_.head.size() || !heldHead_) {
         *reason = QStringLiteral("only %1 of the %2 frames before the first key frame were decoded")
-                      .arg(headPackets_.size())
+                      .arg(headCount_)
                       .arg(plan_.head.size());
         return false;
     }
     if (format_.codec == VideoCodec::H265 && !plan_.copied.empty()) {
         // The copy starts with a random access point that must not wait for
         // pictures of the head.
-        AVPacket* last = headPackets_.back().get();
+        AVPacket* last = heldHead_.get();
         const QByteArray end = EndOfSequence(OutputStreamFormat(format_));
         const int size = last->size;
         if (av_grow_packet(last, int(end.size())) < 0) {
@@ -405,14 +443,9 @@ bool ExactCutter::finishHead(QString* reason) {
         }
         std::copy(end.begin(), end.end(), last->data + size);
     }
-    for (PacketHandle& p : headPackets_)
-        if (!writeVideo(std::move(p), false, reason)) return false;
-    headPackets_.clear();
+    if (!writeVideo(std::move(heldHead_), false, reason)) return false;
     headDone_ = true;
-    if (!writeQueued(&waitingVideo_, true, reason)) return false;
-    for (; !waitingAudio_.empty(); waitingAudio_.pop_front())
-        if (!writeAudio(std::move(waitingAudio_.front()), reason)) return false;
-    return true;
+    return writeQueued(&waitingVideo_, true, reason);
 }
 
 bool ExactCutter::drainTail(QString* reason) {
@@ -436,6 +469,14 @@ ExactCutResult ExactCutter::closeOutput(ExactCutOutcome outcome, QString text) {
         output_ = nullptr;
     }
     return Result(outcome, text);
+}
+
+// The first frame after the section, when the source has one.
+const int64_t* ExactCutter::nextFrame() const {
+    const ScannedPacket* next = nullptr;
+    for (const ScannedPacket& p : packets_)
+        if (p.pts >= end_ && (!next || p.pts < next->pts)) next = &p;
+    return next ? &next->pts : nullptr;
 }
 
 ExactCutResult ExactCutter::write() {
@@ -479,31 +520,36 @@ ExactCutResult ExactCutter::write() {
     newSets += tail_.globalParameterSets();
     if (!SeekTo(input.get(), video_, readStart_))
         return Result(ExactCutOutcome::Failed, QStringLiteral("seeking in the source failed"));
+    span_ = SpanOf(plan_.frames, nextFrame(), durationOf_[plan_.frames.back()], videoBase_);
     if (!openOutput(input.get(), newSets, &reason))
         return closeOutput(ExactCutOutcome::Failed, reason);
+    if (!audioLeftOut_.isEmpty())
+        WriteMessage("note=The clip leaves out " + audioLeftOut_.join(QStringLiteral(", ")) +
+                     QStringLiteral(": its container cannot hold them."));
 
     const int lastNeeded = plan_.lastPacketNeeded();
     const int lastCopied = plan_.copied.empty() ? -1 : plan_.copied.back();
-    const int64_t audioStart = av_rescale_q(offset_, videoBase_, audioBase_);
-    const int64_t audioEnd = av_rescale_q(end_, videoBase_, audioBase_);
     size_t nextCopied = 0;
     int index = -1;
-    bool audioDone = audio_ < 0;
+    size_t audioDone = 0;  // tracks read past the clip's end
+    std::vector<bool> audioEnded(audio_.size(), false);
     PacketHandle packet(av_packet_alloc());
-    while ((index < lastNeeded || !audioDone) && av_read_frame(input.get(), packet.get()) >= 0) {
+    while ((index < lastNeeded || audioDone < audio_.size()) &&
+           av_read_frame(input.get(), packet.get()) >= 0) {
         if (StopRequested()) return stop();
+        reportProgress(outputSeconds_);
         PacketHandle owned(av_packet_alloc());
         av_packet_move_ref(owned.get(), packet.get());
-        if (owned->stream_index == audio_) {
-            const int64_t pts = owned->pts;
-            if (pts == AV_NOPTS_VALUE || pts < audioStart) continue;
-            if (pts >= audioEnd) {
-                audioDone = true;
-                continue;
+        const auto track = std::find(audio_.begin(), audio_.end(), owned->stream_index);
+        if (track != audio_.end()) {
+            const size_t at = size_t(track - audio_.begin());
+            if (owned->pts == AV_NOPTS_VALUE || audioEnded[at]) continue;
+            const AudioPlace place = PlaceAudio(*owned, audioBase_[at], span_);
+            if (place == AudioPlace::After) {
+                audioEnded[at] = true;
+                ++audioDone;
             }
-            if (!headDone_)
-                waitingAudio_.push_back(std::move(owned));
-            else if (!writeAudio(std::move(owned), &reason))
+            if (place == AudioPlace::Inside && !writeAudio(std::move(owned), &reason))
                 return closeOutput(ExactCutOutcome::Failed, reason);
             continue;
         }
@@ -512,7 +558,7 @@ ExactCutResult ExactCutter::write() {
             return closeOutput(ExactCutOutcome::Failed,
                                QStringLiteral("the source read differently the second time"));
         bool ok = true;
-        if (index <= plan_.headDecodeLast) ok = head_.send(owned.get(), &reason) && collectHead();
+        if (index <= plan_.headDecodeLast) ok = head_.send(owned.get(), &reason) && writeHead(&reason);
         if (ok && index >= plan_.tailDecodeFirst && index <= plan_.tailDecodeLast &&
             !plan_.tail.empty())
             ok = tail_.send(owned.get(), &reason) && drainTail(&reason);
@@ -539,8 +585,7 @@ ExactCutResult ExactCutter::write() {
                            QStringLiteral("the frames at the end were not all decoded"));
     ExactCutResult result = closeOutput(ExactCutOutcome::Done, QString());
     if (result.outcome == ExactCutOutcome::Done)
-        WriteProgress(double(plan_.frames.back() - offset_ + durationOf_[plan_.frames.back()]) *
-                      av_q2d(videoBase_));
+        WriteProgress(double(span_.end - span_.begin) * av_q2d(videoBase_));
     return result;
 }
 
