@@ -320,3 +320,34 @@ TEST_F(ExactCutKeeps, AnEarlyStopLeavesAPlayableClipOrNone) {
 }
 
 }  // namespace
+
+namespace {
+
+// The time scales the video's SPSs state, as ffmpeg's header trace reads them.
+QStringList SpsTimeScales(const QString& file) {
+    QProcess ffmpeg;
+    ffmpeg.setProcessChannelMode(QProcess::MergedChannels);
+    ffmpeg.start("ffmpeg", {"-v", "trace", "-i", file, "-map", "0:v", "-c", "copy", "-bsf:v",
+                            "trace_headers", "-f", "null", "-"});
+    ffmpeg.waitForFinished(60000);
+    static const QRegularExpression scale(QStringLiteral(R"(\btime_scale\s+[01]+ = (\d+))"));
+    QStringList scales;
+    for (auto it = scale.globalMatch(QString::fromUtf8(ffmpeg.readAll())); it.hasNext();)
+        scales << it.next().captured(1);
+    scales.removeDuplicates();
+    return scales;
+}
+
+// The new pictures' SPS states the variable-rate source's frame rate, not
+// its time base's.
+TEST_F(ExactCutKeeps, TheSourcesFrameRateInTheNewSps) {
+    const QString source = MakeSource(kSources[3], folder());
+    const QString clip = out("clip.mp4");
+    const CutRun run = Cut(source, "0.5", "3", clip);
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    const QStringList scales = SpsTimeScales(source);
+    ASSERT_EQ(scales.size(), 1);
+    EXPECT_EQ(SpsTimeScales(clip), scales);
+}
+
+}  // namespace

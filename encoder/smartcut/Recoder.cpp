@@ -151,8 +151,12 @@ bool Recoder::openEncoder(QString* reason) {
     if (h264) {
         // The new SPS and PPS go to the sample entry, beside the source's.
         e->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        // force-cfr: the SPS states the source's frame rate, not the time
+        // base's, as a variable-rate source's own SPS does.
         av_opt_set(e->priv_data, "x264-params",
-                   QStringLiteral("scenecut=0:sps-id=%1").arg(settings_.parameterSetId).toUtf8(),
+                   QStringLiteral("scenecut=0:force-cfr=1:sps-id=%1")
+                       .arg(settings_.parameterSetId)
+                       .toUtf8(),
                    0);
     } else {
         QString params = QStringLiteral("log-level=error:scenecut=0:info=0:repeat-headers=1");
