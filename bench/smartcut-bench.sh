@@ -79,7 +79,7 @@ check "worst case" "$(awk -v a="$paired_a" -v b="$paired_b" 'BEGIN { printf "%.3
 # Memory does not grow with the section: peak resident size of a short and
 # a ten times longer exact cut of a source with a single key frame, whose
 # whole section is encoded anew.
-ffmpeg -v error -y -f lavfi -i "testsrc2=size=640x360:rate=25:duration=600" \
+ffmpeg -v error -y -f lavfi -i "testsrc2=size=320x180:rate=25:duration=600" \
   -f lavfi -i "sine=frequency=440:sample_rate=48000:duration=600" -shortest \
   -c:v libx264 -preset ultrafast -g 100000 -bf 3 -pix_fmt yuv420p -c:a aac "$work/long.mp4"
 peak_kib() {

@@ -269,6 +269,22 @@ TEST_F(ExactCutKeeps, ChaptersLanguagesAndARebasedTimecode) {
     }
 }
 
+// A clip from the source's start keeps the encoder's priming packet in
+// front of the first frame, which the clip's edit list trims.
+TEST_F(ExactCutKeeps, AClipFromTheStartKeepsThePriming) {
+    const QString source = MakeSource(kSources[0], folder());
+    const QString clip = out("clip.mp4");
+    const CutRun run = Cut(source, "0.0", "2", clip);
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    const QList<TrackPacket> original = Packets(source, "a:0");
+    const QList<TrackPacket> kept = Packets(clip, "a:0");
+    ASSERT_FALSE(original.isEmpty());
+    ASSERT_FALSE(kept.isEmpty());
+    EXPECT_LT(original.first().start, 0);
+    EXPECT_EQ(kept.first().hash, original.first().hash);
+    EXPECT_NEAR(kept.first().start, original.first().start, 1e-3);
+}
+
 // Progress comes as the clip is written, at least every half second of it
 // (one frame more at most), and ends at the clip's length.
 TEST_F(ExactCutKeeps, ReportsProgressEveryHalfSecondOfOutput) {
@@ -347,7 +363,7 @@ TEST_F(ExactCutKeeps, TheSourcesFrameRateInTheNewSps) {
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
     const QStringList scales = SpsTimeScales(source);
     ASSERT_EQ(scales.size(), 1);
-    EXPECT_EQ(SpsTimeScales(clip), scales);
+    EXPECT_EQ(SpsTimeScales(clip).join(' ').toStdString(), scales.first().toStdString());
 }
 
 }  // namespace

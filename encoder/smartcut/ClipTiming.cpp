@@ -25,14 +25,15 @@ int64_t FrameDuration(const std::vector<int64_t>& frames, const VideoSpan& span,
 }
 
 AudioPlace PlaceAudio(const AVPacket& packet, AVRational base, const VideoSpan& span) {
+    const AudioPlace before = span.opensSource ? AudioPlace::Inside : AudioPlace::Before;
     if (packet.duration <= 0) {
         // A packet of no length falls where it starts.
-        if (av_compare_ts(packet.pts, base, span.begin, span.base) < 0) return AudioPlace::Before;
+        if (av_compare_ts(packet.pts, base, span.begin, span.base) < 0) return before;
         if (av_compare_ts(packet.pts, base, span.end, span.base) >= 0) return AudioPlace::After;
         return AudioPlace::Inside;
     }
     const int64_t end = packet.pts + packet.duration;
-    if (av_compare_ts(end, base, span.begin, span.base) <= 0) return AudioPlace::Before;
+    if (av_compare_ts(end, base, span.begin, span.base) <= 0) return before;
     if (av_compare_ts(end, base, span.end, span.base) > 0) return AudioPlace::After;
     return AudioPlace::Inside;
 }

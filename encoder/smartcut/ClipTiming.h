@@ -20,6 +20,9 @@ struct VideoSpan final {
     int64_t begin = 0;  // the clip's first frame
     int64_t end = 0;    // the frame after the clip's last, or the last one's end
     AVRational base{1, 1};
+    // The clip opens the source: the audio before its first frame (an
+    // encoder's priming) has no other clip to go to.
+    bool opensSource = false;
 };
 
 // The span of the frames (presentation times, ascending, not empty); next

@@ -521,6 +521,8 @@ ExactCutResult ExactCutter::write() {
     if (!SeekTo(input.get(), video_, readStart_))
         return Result(ExactCutOutcome::Failed, QStringLiteral("seeking in the source failed"));
     span_ = SpanOf(plan_.frames, nextFrame(), durationOf_[plan_.frames.back()], videoBase_);
+    const int64_t videoStart = input->streams[video_]->start_time;
+    span_.opensSource = videoStart != AV_NOPTS_VALUE && span_.begin <= videoStart;
     if (!openOutput(input.get(), newSets, &reason))
         return closeOutput(ExactCutOutcome::Failed, reason);
     if (!audioLeftOut_.isEmpty())
