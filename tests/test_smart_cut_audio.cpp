@@ -32,7 +32,11 @@ struct AudioSource {
 
 // Noise, so that no two audio packets are alike.
 const AudioSource kSources[] = {
-    {"Mp4Aac", {"-c:v", "libx264", "-bf", "2", "-g", "50"}, {"aac"}, nullptr, ".mp4",
+    {"Mp4Aac",
+     {"-c:v", "libx264", "-bf", "2", "-g", "50"},
+     {"aac"},
+     nullptr,
+     ".mp4",
      1024.0 / 48000},
     {"MkvTenBitAacAc3",
      // Key frames on the seams: the packet across a seam lies before the
@@ -42,7 +46,11 @@ const AudioSource kSources[] = {
      nullptr,
      ".mkv",
      1536.0 / 48000},
-    {"MovTwoAac", {"-c:v", "libx264", "-bf", "2", "-g", "30"}, {"aac", "aac"}, nullptr, ".mov",
+    {"MovTwoAac",
+     {"-c:v", "libx264", "-bf", "2", "-g", "30"},
+     {"aac", "aac"},
+     nullptr,
+     ".mov",
      1024.0 / 48000},
     // 60 frames a second for the first second, then 20.
     {"Mp4VariableRate",
@@ -55,15 +63,20 @@ const AudioSource kSources[] = {
 
 const double kSourceSeconds = 9;
 
-void PrintTo(const AudioSource& s, std::ostream* os) { *os << s.name; }
+void PrintTo(const AudioSource& s, std::ostream* os) {
+    *os << s.name;
+}
 
 QString MakeSource(const AudioSource& kind, const QString& folder) {
     const QString path = folder + '/' + kind.name + kind.extension;
     if (QFileInfo::exists(path)) return path;
     const QString length = QString::number(kSourceSeconds);
-    QStringList arguments = {"-v",    "error",
-                             "-y",    "-f",
-                             "lavfi", "-i",
+    QStringList arguments = {"-v",
+                             "error",
+                             "-y",
+                             "-f",
+                             "lavfi",
+                             "-i",
                              "testsrc=size=320x240:rate=60:duration=" + length};
     QStringList maps = {"-map", "0:v"};
     for (int i = 0; i < kind.audio.size(); ++i) {
@@ -76,8 +89,11 @@ QString MakeSource(const AudioSource& kind, const QString& folder) {
         maps << "-map" << QString::number(i + 1) + ":a";
     }
     arguments << maps;
-    if (kind.filter) arguments << "-vf" << kind.filter;
-    else arguments << "-r" << "25";
+    if (kind.filter)
+        arguments << "-vf" << kind.filter;
+    else
+        arguments << "-r"
+                  << "25";
     arguments << kind.video;
     for (int i = 0; i < kind.audio.size(); ++i)
         arguments << QStringLiteral("-c:a:%1").arg(i) << kind.audio[i];
@@ -92,7 +108,7 @@ struct CutRun {
 };
 
 CutRun Cut(const QString& source, const QString& start, const QString& length,
-        const QString& output, const QStringList& options = {"-c", "copy", "-cut", "exact"}) {
+           const QString& output, const QStringList& options = {"-c", "copy", "-cut", "exact"}) {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(kEncoder, QStringList{"-y", "-i", source, "-ss", start, "-t", length} + options +
@@ -130,9 +146,9 @@ struct TrackPacket {
 QList<TrackPacket> Packets(const QString& file, const QString& stream) {
     // JSON: side data would break a packet's line in ffprobe's other formats.
     QString out;
-    RunProgram("ffprobe", {"-v", "error", "-of", "json", "-select_streams", stream,
-                           "-show_data_hash", "MD5", "-show_entries",
-                           "packet=pts_time,duration_time,data_hash", file},
+    RunProgram("ffprobe",
+               {"-v", "error", "-of", "json", "-select_streams", stream, "-show_data_hash", "MD5",
+                "-show_entries", "packet=pts_time,duration_time,data_hash", file},
                &out);
     QList<TrackPacket> packets;
     for (const QJsonValue& value :
@@ -155,8 +171,8 @@ std::pair<double, double> Span(const QString& file, const QString& stream) {
         first = std::min(first, p.start);
         last = std::max(last, std::max(p.start, p.end));
     }
-    const QStringList stated = Probe(
-        {"-select_streams", stream, "-show_entries", "stream=start_time,duration", file});
+    const QStringList stated =
+        Probe({"-select_streams", stream, "-show_entries", "stream=start_time,duration", file});
     const QStringList fields = stated.value(0).split(',');
     if (fields.size() == 2 && Number(fields[1]) > 0)
         last = std::max(last, Number(fields[0]) + Number(fields[1]));
@@ -220,13 +236,13 @@ class ExactCutKeeps : public ExactCutAudio {};
 // A track the clip's container cannot hold is left out with a note that
 // names it; the others are kept.
 TEST_F(ExactCutKeeps, NotesAnAudioTrackTheContainerCannotHold) {
-    const AudioSource pcm = {"MkvAacPcm", kSources[0].video, {"aac", "pcm_s16le"}, nullptr,
-                             ".mkv", 0};
+    const AudioSource pcm = {
+        "MkvAacPcm", kSources[0].video, {"aac", "pcm_s16le"}, nullptr, ".mkv", 0};
     const QString clip = out("clip.mp4");
     const CutRun run = Cut(MakeSource(pcm, folder()), "1.5", "3", clip);
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
-    EXPECT_TRUE(run.output.contains(
-        QRegularExpression("(^|\n)note=[^\n]*audio track 2 \\(pcm_s16le\\)")))
+    EXPECT_TRUE(
+        run.output.contains(QRegularExpression("(^|\n)note=[^\n]*audio track 2 \\(pcm_s16le\\)")))
         << run.output.toStdString();
     EXPECT_EQ(AudioTracks(clip), 1);
 }
@@ -241,17 +257,39 @@ TEST_F(ExactCutKeeps, ChaptersLanguagesAndARebasedTimecode) {
     const QString chapters = out("chapters.txt");
     QFile file(chapters);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(";FFMETADATA1\n[CHAPTER]\nTIMEBASE=1/1000\nSTART=0\nEND=4000\ntitle=One\n"
-               "[CHAPTER]\nTIMEBASE=1/1000\nSTART=4000\nEND=9000\ntitle=Two\n");
+    file.write(
+        ";FFMETADATA1\n[CHAPTER]\nTIMEBASE=1/1000\nSTART=0\nEND=4000\ntitle=One\n"
+        "[CHAPTER]\nTIMEBASE=1/1000\nSTART=4000\nEND=9000\ntitle=Two\n");
     file.close();
     const QString source = out("timecode.mov");
-    ASSERT_EQ(RunProgram("ffmpeg",
-                         {"-v", "error", "-y", "-f", "lavfi", "-i",
-                          "testsrc=size=320x240:rate=25:duration=9", "-f", "lavfi", "-i",
-                          "anoisesrc=sample_rate=48000:duration=9", "-i", chapters,
-                          "-map_chapters", "2", "-c:v", "libx264", "-g", "50", "-c:a", "aac",
-                          "-metadata:s:a:0", "language=fra", "-metadata:s:a:0",
-                          "handler_name=Narration", "-timecode", "01:00:00:00", source}),
+    ASSERT_EQ(RunProgram("ffmpeg", {"-v",
+                                    "error",
+                                    "-y",
+                                    "-f",
+                                    "lavfi",
+                                    "-i",
+                                    "testsrc=size=320x240:rate=25:duration=9",
+                                    "-f",
+                                    "lavfi",
+                                    "-i",
+                                    "anoisesrc=sample_rate=48000:duration=9",
+                                    "-i",
+                                    chapters,
+                                    "-map_chapters",
+                                    "2",
+                                    "-c:v",
+                                    "libx264",
+                                    "-g",
+                                    "50",
+                                    "-c:a",
+                                    "aac",
+                                    "-metadata:s:a:0",
+                                    "language=fra",
+                                    "-metadata:s:a:0",
+                                    "handler_name=Narration",
+                                    "-timecode",
+                                    "01:00:00:00",
+                                    source}),
               0);
     for (const char* cut : {"exact", "keyframe"}) {
         const QString clip = out(QStringLiteral("clip_%1.mov").arg(cut));
@@ -293,7 +331,8 @@ TEST_F(ExactCutKeeps, ReportsProgressEveryHalfSecondOfOutput) {
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
     static const QRegularExpression line(QStringLiteral("time=([0-9.]+) "));
     QList<double> times = {0};
-    for (auto it = line.globalMatch(run.output); it.hasNext();) times << Number(it.next().captured(1));
+    for (auto it = line.globalMatch(run.output); it.hasNext();)
+        times << Number(it.next().captured(1));
     for (int i = 1; i < times.size(); ++i) {
         EXPECT_GE(times[i], times[i - 1]) << run.output.toStdString();
         EXPECT_LE(times[i] - times[i - 1], 0.5 + 0.04 + 1e-6) << run.output.toStdString();
@@ -329,8 +368,8 @@ TEST_F(ExactCutKeeps, AnEarlyStopLeavesAPlayableClipOrNone) {
         }
         if (!QFileInfo::exists(clip)) continue;
         EXPECT_EQ(PlaybackProblem(clip), "") << delayMs << " ms";
-        EXPECT_FALSE(Probe({"-select_streams", "v:0", "-show_entries", "packet=pts", clip})
-                         .isEmpty())
+        EXPECT_FALSE(
+            Probe({"-select_streams", "v:0", "-show_entries", "packet=pts", clip}).isEmpty())
             << delayMs << " ms";
     }
 }

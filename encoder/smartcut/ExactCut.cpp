@@ -15,8 +15,8 @@
 #include "encoder/smartcut/Metadata.h"
 #include "encoder/smartcut/Recoder.h"
 #include "encoder/smartcut/SampleEntry.h"
-#include "encoder/smartcut/StreamSideData.h"
 #include "encoder/smartcut/StopRequest.h"
+#include "encoder/smartcut/StreamSideData.h"
 
 namespace {
 
@@ -314,10 +314,10 @@ bool ExactCutter::openOutput(AVFormatContext* input, const QList<QByteArray>& ne
         return false;
     }
     const int64_t videoStart = input->streams[video_]->start_time;
-    RebaseTimecode(input, video_,
-                   double(span_.begin - (videoStart == AV_NOPTS_VALUE ? 0 : videoStart)) *
-                       av_q2d(videoBase_),
-                   output_, output_->streams[0]);
+    RebaseTimecode(
+        input, video_,
+        double(span_.begin - (videoStart == AV_NOPTS_VALUE ? 0 : videoStart)) * av_q2d(videoBase_),
+        output_, output_->streams[0]);
     if (!section_.overwrite && avio_check(FileUrl(section_.output).constData(), 0) >= 0) {
         *reason = section_.output + QStringLiteral(" already exists");
         return false;
@@ -388,8 +388,8 @@ bool ExactCutter::writeVideo(PacketHandle packet, bool copied, QString* reason) 
 }
 
 bool ExactCutter::writeAudio(PacketHandle packet, QString* reason) {
-    const int track = int(std::find(audio_.begin(), audio_.end(), packet->stream_index) -
-                          audio_.begin());
+    const int track =
+        int(std::find(audio_.begin(), audio_.end(), packet->stream_index) - audio_.begin());
     const AVRational audioBase = audioBase_[track];
     const int64_t shift = av_rescale_q(offset_, videoBase_, audioBase);
     packet->pts -= shift;
@@ -488,9 +488,9 @@ ExactCutResult ExactCutter::write() {
     if (!input) return Result(ExactCutOutcome::Failed, reason);
     settings.source = input->streams[video_];
     settings.format = OutputStreamFormat(format_);
-    settings.highTier = HighTier(QByteArray(
-        reinterpret_cast<const char*>(settings.source->codecpar->extradata),
-        settings.source->codecpar->extradata_size));
+    settings.highTier =
+        HighTier(QByteArray(reinterpret_cast<const char*>(settings.source->codecpar->extradata),
+                            settings.source->codecpar->extradata_size));
     const double seconds =
         double(plan_.frames.back() - plan_.frames.front() + durationOf_[plan_.frames.back()]) *
         av_q2d(videoBase_);
@@ -499,8 +499,7 @@ ExactCutResult ExactCutter::write() {
                                 settings.source->codecpar->width, settings.source->codecpar->height,
                                 av_q2d(rate));
     // The head's and the tail's own SPS and PPS ids, past the source's.
-    const int headId =
-        format_.codec == VideoCodec::H264 ? HighestParameterSetId(format_) + 1 : 0;
+    const int headId = format_.codec == VideoCodec::H264 ? HighestParameterSetId(format_) + 1 : 0;
     if (format_.codec == VideoCodec::H264 && headId == 0)
         return Result(ExactCutOutcome::NotPossible,
                       QStringLiteral("the video's parameter sets are not in its sample entry"));
@@ -560,7 +559,8 @@ ExactCutResult ExactCutter::write() {
             return closeOutput(ExactCutOutcome::Failed,
                                QStringLiteral("the source read differently the second time"));
         bool ok = true;
-        if (index <= plan_.headDecodeLast) ok = head_.send(owned.get(), &reason) && writeHead(&reason);
+        if (index <= plan_.headDecodeLast)
+            ok = head_.send(owned.get(), &reason) && writeHead(&reason);
         if (ok && index >= plan_.tailDecodeFirst && index <= plan_.tailDecodeLast &&
             !plan_.tail.empty())
             ok = tail_.send(owned.get(), &reason) && drainTail(&reason);

@@ -11,8 +11,8 @@ namespace {
 const char kTimecodeKey[] = "timecode";
 
 const AVDictionaryEntry* FindTimecode(const AVFormatContext* input, int video) {
-    const AVDictionaryEntry* entry = av_dict_get(input->streams[video]->metadata, kTimecodeKey,
-                                                 nullptr, 0);
+    const AVDictionaryEntry* entry =
+        av_dict_get(input->streams[video]->metadata, kTimecodeKey, nullptr, 0);
     return entry ? entry : av_dict_get(input->metadata, kTimecodeKey, nullptr, 0);
 }
 
@@ -23,15 +23,15 @@ AVRational TimecodeRate(const AVFormatContext* input, int video) {
 
 }  // namespace
 
-bool CopyChapters(const AVFormatContext* input, AVFormatContext* output, int64_t begin,
-                  int64_t end, AVRational base) {
+bool CopyChapters(const AVFormatContext* input, AVFormatContext* output, int64_t begin, int64_t end,
+                  AVRational base) {
     for (unsigned i = 0; i < input->nb_chapters; ++i) {
         const AVChapter* from = input->chapters[i];
         if (av_compare_ts(from->end, from->time_base, begin, base) <= 0 ||
             av_compare_ts(from->start, from->time_base, end, base) >= 0)
             continue;
-        const int64_t start = std::max<int64_t>(
-            av_rescale_q(from->start, from->time_base, base) - begin, 0);
+        const int64_t start =
+            std::max<int64_t>(av_rescale_q(from->start, from->time_base, base) - begin, 0);
         const int64_t stop = std::min(av_rescale_q(from->end, from->time_base, base), end) - begin;
         auto** grown = static_cast<AVChapter**>(
             av_realloc_array(output->chapters, output->nb_chapters + 1, sizeof(AVChapter*)));
@@ -86,6 +86,7 @@ void RebaseTimecode(const AVFormatContext* input, int video, double seconds,
     for (AVDictionary** metadata : {&output->metadata, &outputVideo->metadata}) {
         if (!av_dict_get(*metadata, kTimecodeKey, nullptr, 0)) continue;
         // One that cannot be moved is left out rather than kept wrong.
-        av_dict_set(metadata, kTimecodeKey, rebased.isEmpty() ? nullptr : rebased.toUtf8().constData(), 0);
+        av_dict_set(metadata, kTimecodeKey,
+                    rebased.isEmpty() ? nullptr : rebased.toUtf8().constData(), 0);
     }
 }

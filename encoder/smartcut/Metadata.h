@@ -9,8 +9,8 @@
 
 // The source's chapters that overlap the clip [begin, end) (in base),
 // moved to the clip's clock and clipped to it.
-bool CopyChapters(const AVFormatContext* input, AVFormatContext* output, int64_t begin,
-                  int64_t end, AVRational base);
+bool CopyChapters(const AVFormatContext* input, AVFormatContext* output, int64_t begin, int64_t end,
+                  AVRational base);
 
 // A "timecode" value ("HH:MM:SS:FF", ";" before the frames when frames are
 // dropped) moved on by the frames of the given seconds; empty when the
