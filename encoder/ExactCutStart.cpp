@@ -31,7 +31,7 @@ std::string ExactCutProgram() {
 
 }  // namespace
 
-int StartExactCut(const Section&, char** argv) {
+int StartExactCut(Section&, char** argv) {
     HoldStopSignals();
     if (StopRequested()) return ReportStopped();
     std::string program = ExactCutProgram();

@@ -9,4 +9,4 @@ struct Section;
 // ends the run here, one that comes during the exec waits for the exact
 // cut. Returns only when the exec failed: -1, a note having said so, and
 // the section is cut at key frames.
-int StartExactCut(const Section& section, char** argv);
+int StartExactCut(Section& section, char** argv);

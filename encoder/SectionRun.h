@@ -10,8 +10,8 @@ struct Section;
 // Makes an exact cut of copied streams (its options are "-c copy"); argv
 // is the command line as the helper got it. Returns the exit code, or -1
 // when the section is to be cut at key frames after all, a note having
-// said why.
-using TExactCut = int (*)(const Section& section, char** argv);
+// said why (the section may then carry what that cut should keep).
+using TExactCut = int (*)(Section& section, char** argv);
 
 // Takes the stop signals, reads the section from the command line and
 // cuts it: the exact cut where it is asked for, ffmpeg otherwise.

@@ -167,7 +167,9 @@ TSectionEnd RunSection(TMainForm& form, const TSection& section, const QStringLi
             lastTime = value;
         ShowProgress(form, lastTime, section.LengthSeconds, index, count);
     }
+    // The label goes with its bar, so that a finished section never reads 100% on an empty bar.
     form.pgbCurrent->setValue(0);
+    form.labCurProgress->setText(QStringLiteral("0%"));
     const bool exitedCleanly = encoder.ExitedCleanly();
     const int status = encoder.ExitStatus();
     form.TerminateEncoder();

@@ -354,10 +354,11 @@ TEST_F(CutChoice, StopsOnASignalWithAPlayableFile) {
                              "-cut", "exact", clip});
     ASSERT_TRUE(encoder.waitForStarted(10000));
     // Progress comes while the frames before the first key frame are encoded.
+    static const QRegularExpression written(QStringLiteral("time=0*[1-9]|time=0\\.0*[1-9]"));
     QString output;
-    while (!output.contains("time=") && encoder.waitForReadyRead(60000))
+    while (!output.contains(written) && encoder.waitForReadyRead(60000))
         output += QString::fromUtf8(encoder.readAll());
-    ASSERT_TRUE(output.contains("time=")) << output.toStdString();
+    ASSERT_TRUE(output.contains(written)) << output.toStdString();
     ::kill(pid_t(encoder.processId()), SIGTERM);
     ASSERT_TRUE(encoder.waitForFinished(60000));
     output += QString::fromUtf8(encoder.readAll());

@@ -140,14 +140,19 @@ TEST_F(SplitJob, ProgressAcceptsOnlyRisingValuesBelowOneBillion) {
                      [&](int value) { currents.append(value); });
     runJob();
     EXPECT_EQ(currents, (QList<int>{20, 50, 0}));
-    EXPECT_EQ(MainForm->labCurProgress->text(), "50%");
+    // The label follows its bar back to empty when the section ends.
+    EXPECT_EQ(MainForm->labCurProgress->text(), "0%");
     EXPECT_EQ(MainForm->labProcessing->text(), "Splitting: src.mov");
 }
 
 TEST_F(SplitJob, ProgressBeyondTheSectionShowsAHundred) {
     installEncoder(Chunks({"time=15.0 x"}));
+    QList<int> currents;
+    QObject::connect(MainForm->pgbCurrent, &QProgressBar::valueChanged,
+                     [&](int value) { currents.append(value); });
     runJob();
-    EXPECT_EQ(MainForm->labCurProgress->text(), "100%");
+    EXPECT_EQ(currents, (QList<int>{100, 0}));
+    EXPECT_EQ(MainForm->labCurProgress->text(), "0%");
     EXPECT_EQ(MainForm->labTotalProgress->text(), "100%");
 }
 

@@ -6,10 +6,11 @@
 #include "encoder/SectionRun.h"
 #include "encoder/StopSignals.h"
 #include "encoder/smartcut/ExactCut.h"
+#include "encoder/smartcut/Metadata.h"
 
 namespace {
 
-int CutExactlyOrAtKeyFrames(const Section& section, char**) {
+int CutExactlyOrAtKeyFrames(Section& section, char**) {
     // Also a stop held back across the exec that started this program.
     if (StopRequested()) return ReportStopped();
     ExactCutResult result = CutExactly(section);
@@ -21,6 +22,8 @@ int CutExactlyOrAtKeyFrames(const Section& section, char**) {
             return 0;
         case ExactCutOutcome::NotPossible:
             WriteNote("No exact cut: " + result.text + ". The clip was cut at key frames.");
+            // A timecode names the clip's first frame, not the source's.
+            section.timecode = SourceTimecodeAt(section.source, section.start);
             return -1;
         case ExactCutOutcome::Stopped:
             return ReportStopped();
