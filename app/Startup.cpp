@@ -50,6 +50,7 @@ QString TMainForm::BuildOpenDialogFilter(const QStringList& extensions) {
 void TMainForm::FormCreate() {
     AppDir = WithTrailingBackslash(ExecutableFolder());
     SettingsDir = SettingsFolder();
+    Guarded([] { GiveUserSettings(AppDir, SettingsDir); })();
     EncoderPath = AppDir + "wmaspi.dll";
     SourceLoaded = false;
     panProgress->resize(panProgress->width(), 217);
