@@ -1,13 +1,13 @@
 #include "app/FileHelpers.h"
 
+#include <dirent.h>
+
 #include <QCollator>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <memory>
-
-#include <dirent.h>
 
 #include "platform/logic/PlatformError.h"
 

@@ -14,8 +14,7 @@
 void TMainForm::LoadSource(const QString& path) {
     edtSource->setText(path);
     // The stored switch counts, not the dialog's check box.
-    if (!StoredAptotic())
-        edtOutputDir->setText(WithTrailingBackslash(ExtractFilePath(path)));
+    if (!StoredAptotic()) edtOutputDir->setText(WithTrailingBackslash(ExtractFilePath(path)));
     SourceLoaded = true;
     if (!FilterGraph->Active()) FilterGraph->SetActive(true);
     FilterGraph->ClearGraph();

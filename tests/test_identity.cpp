@@ -17,9 +17,7 @@ QString ReadAll(const QString& path) {
 }
 
 QString Captured(const QString& text, const QString& pattern) {
-    return QRegularExpression(pattern, QRegularExpression::MultilineOption)
-        .match(text)
-        .captured(1);
+    return QRegularExpression(pattern, QRegularExpression::MultilineOption).match(text).captured(1);
 }
 
 }  // namespace

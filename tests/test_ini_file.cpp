@@ -204,7 +204,8 @@ TEST_F(IniFileTest, BytesThatAreNotUtf8AreWrittenBackAsTheyWere) {
     EXPECT_FALSE(folder.contains(QChar::ReplacementCharacter));
     ini.WriteString("Main", "Output Dir", folder);
     ini.WriteString("Main", "Added", "é");
-    EXPECT_EQ(read(), "[Main]\nOutput Dir=" + latin1Folder + "\nAdded=\xc3\xa9\n[Other]\nKey=\xc0\xaf\n");
+    EXPECT_EQ(read(),
+              "[Main]\nOutput Dir=" + latin1Folder + "\nAdded=\xc3\xa9\n[Other]\nKey=\xc0\xaf\n");
 }
 
 TEST_F(IniFileTest, FileBeyondTheBoundIsNeitherReadNorWritten) {

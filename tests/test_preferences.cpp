@@ -1,8 +1,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <ostream>
 #include <string>
-#include <QLineEdit>
 
 #include "app/Main.h"
 #include "platform/logic/PlatformError.h"
@@ -212,7 +212,8 @@ TEST_P(UnexpectedPreferences, NeverTurnOnOverwriteOrAptotic) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnexpectedPreferences,
-    ::testing::Values(UnexpectedFileCase{"CrOnlyLineEnds", "[Main]\rVersion=1.8\rOverwrite=0\rAptotic=0\r"},
+    ::testing::Values(UnexpectedFileCase{"CrOnlyLineEnds",
+                                         "[Main]\rVersion=1.8\rOverwrite=0\rAptotic=0\r"},
                       UnexpectedFileCase{"KeysMissing", "[Main]\nVersion=1.8\nProfile=0\n"},
                       UnexpectedFileCase{"Empty", ""},
                       UnexpectedFileCase{"Binary", QByteArray("\0\xff\xfe[Main\x01", 8)}),
@@ -259,8 +260,8 @@ TEST_F(Preferences, ProfileFolderThatCannotBeListedSaysSoAndKeepsTheStoredChoice
         EXPECT_EQ(MainForm->cmbProfile->count(), 0);
         SavePreferences();
     });
-    QFile::setPermissions(appDir() + "Profiles", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                     QFileDevice::ExeOwner);
+    QFile::setPermissions(appDir() + "Profiles",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     ASSERT_FALSE(MessageBoxSeam::ShownBoxes().isEmpty());
     EXPECT_EQ(MessageBoxSeam::ShownBoxes()[0].text,
               "Unable to list the folder " + appDir() + "Profiles/");

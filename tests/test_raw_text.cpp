@@ -43,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RawCase{"EncodedSurrogate", "a\xed\xa0\x80z", false},
                       RawCase{"BeyondUnicode", "a\xf4\x90\x80\x80z", false},
                       RawCase{"CutAtTheEnd", "a\xe2\x82", false},
-                      RawCase{"EveryHighByte", [] {
+                      RawCase{"EveryHighByte",
+                              [] {
                                   QByteArray all;
                                   for (int b = 0x80; b <= 0xFF; ++b) all += char(b);
                                   return all;

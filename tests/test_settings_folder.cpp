@@ -209,8 +209,9 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                       false, true},
         // Root may write there, and still it is the system's.
-        OwnFolderCase{"UnderUsr", [](const QString&) { return QString("/usr/lib/vantrel-splitter"); },
-                      false, false},
+        OwnFolderCase{"UnderUsr",
+                      [](const QString&) { return QString("/usr/lib/vantrel-splitter"); }, false,
+                      false},
         OwnFolderCase{"UnderUsrLocal",
                       [](const QString&) { return QString("/usr/local/lib/vantrel-splitter"); },
                       false, false},

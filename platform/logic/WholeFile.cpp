@@ -14,7 +14,8 @@ void ReplaceFileContents(const QString& path, const QByteArray& bytes) {
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly)) throw failure;
     // commit() renames even after a failed flush, so the flush is ours.
-    if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
+    if (file.write(bytes) != bytes.size() || !file.flush() ||
+        file.error() != QFileDevice::NoError) {
         file.cancelWriting();
         throw failure;
     }
