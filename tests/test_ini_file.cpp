@@ -260,3 +260,12 @@ TEST_F(IniFileTest, SymbolicLinkIsNeverWrittenThrough) {
     EXPECT_EQ(target.readAll(), "[Main]\nA=1\n");
     EXPECT_TRUE(QFileInfo(path()).isSymLink());
 }
+
+TEST_F(IniFileTest, LinkedFolderIsNeverWrittenThrough) {
+    QTemporaryDir elsewhere;
+    const QString linked = QFileInfo(path()).path() + "/Profiles";
+    ASSERT_TRUE(QFile::link(elsewhere.path(), linked));
+    TIniFile ini(linked + "/new.apf");
+    EXPECT_THROW(ini.WriteString("Main", "Type", "mp4"), EPlatformError);
+    EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
+}

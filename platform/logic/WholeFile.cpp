@@ -8,7 +8,8 @@
 
 void ReplaceFileContents(const QString& path, const QByteArray& bytes) {
     const EPlatformError failure(QStringLiteral("Unable to write to %1").arg(path));
-    if (QFileInfo(path).isSymLink()) throw failure;
+    const QFileInfo target(path);
+    if (target.isSymLink() || QFileInfo(target.path()).isSymLink()) throw failure;
     QSaveFile file(path);
     // Writing in place would leave half a file behind on failure.
     file.setDirectWriteFallback(false);

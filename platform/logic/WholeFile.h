@@ -8,9 +8,9 @@
 // either leaves the new contents in place or the old file untouched: every
 // write, flush and the final rename are checked, because a full disk can
 // fail the flush of a buffered write and the rename would then put an empty
-// file in place of the old one. The file itself must not be a symbolic link:
-// the program writes only where it was pointed, never through a link to
-// somewhere else. A failure raises EPlatformError "Unable to write to
+// file in place of the old one. Neither the file nor its folder may be a
+// symbolic link: the program writes only where it was pointed, never
+// through a link to somewhere else. A failure raises EPlatformError "Unable to write to
 // <path>".
 void ReplaceFileContents(const QString& path, const QByteArray& bytes);
 
