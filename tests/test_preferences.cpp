@@ -91,9 +91,11 @@ TEST_F(Preferences, LoadDefaultWithoutDefaultSectionGivesFallbacksAndMainProfile
 
 TEST_F(Preferences, LoadDefaultReadsDefaultSectionButNeverItsProfile) {
     writeProfiles(3);
-    writePreferences(
-        "[Main]\nProfile=2\n\n[Default]\nPreview=0\nOverwrite=0\nAptotic=0\nOutput Dir=/srv/d/\n"
-        "Auto Open Dir=0\nAuto Exit=1\nAuto Turn Off=1\nProfile=1\n");
+    // Every switch the other way than shipped.
+    QByteArray defaults = "[Main]\nProfile=2\n\n[Default]\nOutput Dir=/srv/d/\nProfile=1\n";
+    for (const TSwitchKey& entry : kSwitchKeys)
+        defaults += QByteArray(entry.key) + (entry.fallback ? "=0\n" : "=1\n");
+    writePreferences(defaults);
     createWindows();
     SettingForm->btnDefaultClick();
     for (const TSwitchKey& entry : kSwitchKeys)
