@@ -54,20 +54,28 @@ endif()
 set(VANTREL_MAINTAINER "Vantrel <maintainer@vantrel.invalid>" CACHE STRING
     "Maintainer of the Debian package: Name <address>")
 
-# The licence and the history, where Debian keeps them for every package.
-# The changelog is compressed without a time stamp (gzip -9n), so that the
-# package is the same from every build.
+# The licence, the history and the manual page, where Debian keeps them for
+# every package. The changelog and the page are compressed without a time
+# stamp (gzip -9n), so that the package is the same from every build.
 set(VANTREL_DOC_DIR share/doc/vantrel-splitter)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/debian/copyright DESTINATION ${VANTREL_DOC_DIR})
 configure_file(${CMAKE_SOURCE_DIR}/packaging/debian/changelog.in
                ${CMAKE_BINARY_DIR}/packaging/changelog @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/vantrel-splitter.1
+               ${CMAKE_BINARY_DIR}/packaging/vantrel-splitter.1 COPYONLY)
 find_program(GZIP gzip REQUIRED)
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/packaging/changelog.gz
-  COMMAND ${GZIP} -9nkf ${CMAKE_BINARY_DIR}/packaging/changelog
-  DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog
-  COMMENT "Compressing the changelog")
-add_custom_target(changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+set(compressed_docs)
+foreach(doc changelog vantrel-splitter.1)
+  set(plain ${CMAKE_BINARY_DIR}/packaging/${doc})
+  add_custom_command(OUTPUT ${plain}.gz
+    COMMAND ${GZIP} -9nkf ${plain}
+    DEPENDS ${plain}
+    COMMENT "Compressing ${doc}")
+  list(APPEND compressed_docs ${plain}.gz)
+endforeach()
+add_custom_target(compressed-docs ALL DEPENDS ${compressed_docs})
 install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.gz DESTINATION ${VANTREL_DOC_DIR})
+install(FILES ${CMAKE_BINARY_DIR}/packaging/vantrel-splitter.1.gz DESTINATION share/man/man1)
 
 # The version the window shows is the package's version.
 file(STRINGS ${CMAKE_SOURCE_DIR}/data/Preferences.ini version_line REGEX "^Version=" LIMIT_COUNT 1)
@@ -80,7 +88,7 @@ set(CPACK_PACKAGE_VENDOR Vantrel)
 set(CPACK_PACKAGE_CONTACT "${VANTREL_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Cut a marked range of a video into clips")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Open one video, preview it, mark a start and an end, and cut that range out as one clip or into equal sections with ffmpeg and an output profile.")
+    "Open one video, preview it, mark a start and an end, and cut that range\nout as one clip or into equal sections with ffmpeg and an output profile.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
