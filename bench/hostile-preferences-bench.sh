@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Start-up with a hostile Preferences.ini: the real program (offscreen, on
 # its own copy of the application folder) starts, opens its window and
-# closes itself, with the ordinary file, a million empty lines (just under
-# the 1 MB bound, so it is read), a million key lines and a 50 MB line (both
-# beyond it). Prints the median wall time and the peak memory of each; the
-# hostile starts must stay under 2 s (target), and those beyond the bound
-# must say that the file was not read.
+# closes itself, with the ordinary file, a million empty lines (under the
+# 1 MB bound but beyond the 65536 lines), a million key lines and a 50 MB
+# line. Prints the median wall time and the peak memory of each; the
+# hostile starts must stay under 2 s (target) and say that the file was not
+# read.
 # Usage: bench/hostile-preferences-bench.sh [build folder]   (default: build)
 set -euo pipefail
 VANTREL_BUILD_DIR=${1:-${VANTREL_BUILD_DIR:-build}}
@@ -18,10 +18,10 @@ status=0
 
 ordinary() { :; }
 million_empty_lines() {
-  { cat "$1"; yes '' | head -n 1000000; } >"$1.new" && mv "$1.new" "$1"
+  { cat "$1"; head -c 1000000 /dev/zero | tr '\0' '\n'; } >"$1.new" && mv "$1.new" "$1"
 }
 million_lines() {
-  { cat "$1"; yes 'Key=value' | head -n 1000000; } >"$1.new" && mv "$1.new" "$1"
+  { cat "$1"; awk 'BEGIN { for (i = 0; i < 1000000; ++i) print "Key=value" }'; } >"$1.new" && mv "$1.new" "$1"
 }
 long_line() {
   { cat "$1"; printf 'Output Dir='; head -c $((50 * 1024 * 1024)) /dev/zero | tr '\0' 'x'; echo; } \
@@ -50,7 +50,7 @@ for case in ordinary million_empty_lines million_lines long_line; do
       echo "MISSED: $case start-up takes ${middle} s (target < ${target} s)"
       status=1
     fi
-    [[ $case == million_empty_lines ]] || grep -q 'Unable to read ' "$work/$case-1.log" || {
+    grep -q 'Unable to read ' "$work/$case-1.log" || {
       echo "MISSED: $case start-up does not say that the file was not read"
       status=1
     }

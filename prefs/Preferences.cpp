@@ -41,11 +41,13 @@ bool ReadSwitch(const TIniFile& ini, const TIniFile& installed, const QString& s
 }
 
 void SayTooLarge(const QString& path) {
-    const QString text = QStringLiteral(
-                             "Unable to read %1: the file is larger than %2 KB. The program "
-                             "uses the shipped settings and leaves the file as it is.")
-                             .arg(path)
-                             .arg(kMaxSettingsFileBytes / 1024);
+    const QString text =
+        QStringLiteral(
+            "Unable to read %1: the file is larger than a settings file may be (%2 KB or %3 "
+            "lines). The program uses the shipped settings and leaves the file as it is.")
+            .arg(path)
+            .arg(kMaxSettingsFileBytes / 1024)
+            .arg(kMaxSettingsFileLines);
     // Said once the window is up, as the other start-up messages.
     QTimer::singleShot(0, MainForm, Guarded([text] { ShowPlainMessage(text); }));
 }

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <ostream>
+#include <string>
 
 #include "platform/logic/IniFile.h"
 #include "platform/logic/PlatformError.h"
@@ -208,22 +210,6 @@ TEST_F(IniFileTest, BytesThatAreNotUtf8AreWrittenBackAsTheyWere) {
               "[Main]\nOutput Dir=" + latin1Folder + "\nAdded=\xc3\xa9\n[Other]\nKey=\xc0\xaf\n");
 }
 
-TEST_F(IniFileTest, FileBeyondTheBoundIsNeitherReadNorWritten) {
-    const QByteArray line = "[Main]\nA=1\n";
-    QByteArray atBound = line + QByteArray(kMaxSettingsFileBytes - line.size(), '\n');
-    write(atBound);
-    EXPECT_EQ(TIniFile(path()).ReadString("Main", "A", "default"), "1");
-    EXPECT_FALSE(TIniFile(path()).TooLarge());
-
-    const QByteArray beyond = atBound + "\n";
-    write(beyond);
-    TIniFile ini(path());
-    EXPECT_TRUE(ini.TooLarge());
-    EXPECT_EQ(ini.ReadString("Main", "A", "default"), "default");
-    EXPECT_THROW(ini.WriteString("Main", "A", "2"), EPlatformError);
-    EXPECT_EQ(read(), beyond);
-}
-
 TEST_F(IniFileTest, FullDiskKeepsTheOldFileAndSaysSo) {
     const QByteArray contents = "[Main]\nA=1\n";
     write(contents);
@@ -269,3 +255,45 @@ TEST_F(IniFileTest, LinkedFolderIsNeverWrittenThrough) {
     EXPECT_THROW(ini.WriteString("Main", "Type", "mp4"), EPlatformError);
     EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
 }
+
+namespace {
+
+// A file at a bound and one a byte beyond it.
+struct BoundCase {
+    std::string name;
+    QByteArray atBound;
+    QByteArray extra;
+};
+
+void PrintTo(const BoundCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class IniFileBound : public IniFileTest, public ::testing::WithParamInterface<BoundCase> {};
+
+const QByteArray kHead = "[Main]\r\nA=1\r\n";
+
+}  // namespace
+
+TEST_P(IniFileBound, FileBeyondItIsNeitherReadNorWritten) {
+    write(GetParam().atBound);
+    EXPECT_EQ(TIniFile(path()).ReadString("Main", "A", "default"), "1");
+    EXPECT_FALSE(TIniFile(path()).TooLarge());
+
+    const QByteArray beyond = GetParam().atBound + GetParam().extra;
+    write(beyond);
+    TIniFile ini(path());
+    EXPECT_TRUE(ini.TooLarge());
+    EXPECT_EQ(ini.ReadString("Main", "A", "default"), "default");
+    EXPECT_THROW(ini.WriteString("Main", "A", "2"), EPlatformError);
+    EXPECT_EQ(read(), beyond);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniFileBound,
+    ::testing::Values(
+        // One long comment line, so that only the size counts.
+        BoundCase{"Size", kHead + ';' + QByteArray(kMaxSettingsFileBytes - kHead.size() - 1, 'x'),
+                  "x"},
+        BoundCase{"Lines", kHead + QByteArray(kMaxSettingsFileLines - 2, '\n'), "\n"}),
+    [](const ::testing::TestParamInfo<BoundCase>& info) { return info.param.name; });

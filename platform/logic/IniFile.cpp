@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <optional>
 
 #include "platform/logic/Numbers.h"
@@ -71,7 +72,13 @@ bool IsReadOnlyFile(const QString& path) {
 }  // namespace
 
 TIniFile::TIniFile(QString path) : path_(std::move(path)), lineEnd_(QStringLiteral("\n")) {
-    const std::optional<QByteArray> bytes = ReadWholeFile(path_, kMaxSettingsFileBytes, &tooLarge_);
+    std::optional<QByteArray> bytes = ReadWholeFile(path_, kMaxSettingsFileBytes, &tooLarge_);
+    // Every write rewrites and rescans the whole file: a bound on the lines
+    // keeps a hostile file from making each one take seconds.
+    if (bytes && std::max(bytes->count('\n'), bytes->count('\r')) > kMaxSettingsFileLines) {
+        tooLarge_ = true;
+        bytes.reset();
+    }
     if (!bytes) {
         // A file that is there but cannot be read must not be taken for an
         // empty one: the next write would wipe it.

@@ -14,8 +14,8 @@
 // around a value are dropped, then one pair of enclosing quotes; at most
 // 2047 characters are read. An absent key gives the default, a present
 // empty one the empty text. A file that cannot be read, or is larger than
-// kMaxSettingsFileBytes, gives defaults. A line ends at CR LF, LF or a lone
-// CR. Bytes that are not UTF-8 are kept as they were (RawText.h).
+// kMaxSettingsFileBytes or kMaxSettingsFileLines, gives defaults. A line ends at CR LF, LF or a
+// lone CR. Bytes that are not UTF-8 are kept as they were (RawText.h).
 //
 // Writing replaces the key's value or adds the key (and its section),
 // keeps every other line as it was and creates a missing file. Each write
@@ -23,6 +23,9 @@
 // a value can never add lines of its own. A write that cannot be done
 // raises EPlatformError "Unable to write to <path>"; so does writing to a
 // file that exists but could not be read, which is left as it was.
+// Real settings and profiles have at most a few thousand lines.
+constexpr qsizetype kMaxSettingsFileLines = 65536;
+
 class TIniFile final {
 public:
     explicit TIniFile(QString path);
