@@ -190,12 +190,13 @@ TEST_F(IniFileTest, FileInAMissingFolderRaisesUnableToWrite) {
 }
 
 TEST_F(IniFileTest, LoneCrEndsALineAndARewriteKeepsIt) {
-    write("[Main]\rOverwrite=0\rAptotic=0\r");
+    // A byte that is not UTF-8 must not hide the line ends.
+    write("[Main]\rOutput Dir=/srv/Vid\xe9os/\rOverwrite=0\rAptotic=0\r");
     TIniFile ini(path());
     EXPECT_FALSE(ini.ReadBool("Main", "Overwrite", true));
     EXPECT_FALSE(ini.ReadBool("Main", "Aptotic", true));
     ini.WriteBool("Main", "Overwrite", true);
-    EXPECT_EQ(read(), "[Main]\rOverwrite=1\rAptotic=0\r");
+    EXPECT_EQ(read(), "[Main]\rOutput Dir=/srv/Vid\xe9os/\rOverwrite=1\rAptotic=0\r");
 }
 
 TEST_F(IniFileTest, BytesThatAreNotUtf8AreWrittenBackAsTheyWere) {

@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <algorithm>
 #include <optional>
 
@@ -88,8 +87,10 @@ TIniFile::TIniFile(QString path) : path_(std::move(path)), lineEnd_(QStringLiter
     const QString text = DecodeKeepingBytes(*bytes);
     // A rewrite keeps the file's own line ends; a line ends at CR LF, LF or
     // a lone CR.
-    const qsizetype firstBreak = text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
-    if (firstBreak >= 0 && text[firstBreak] == '\r')
+    // (No regular expression: text that kept bytes holds lone surrogates.)
+    const auto isBreak = [](QChar c) { return c == '\r' || c == '\n'; };
+    const qsizetype firstBreak = std::find_if(text.cbegin(), text.cend(), isBreak) - text.cbegin();
+    if (firstBreak < text.size() && text[firstBreak] == '\r')
         lineEnd_ = text.mid(firstBreak, 2) == QLatin1String("\r\n") ? QStringLiteral("\r\n")
                                                                     : QStringLiteral("\r");
     lines_ = SplitLines(text);
