@@ -51,6 +51,11 @@ QString TMainForm::BuildOpenDialogFilter(const QStringList& extensions) {
 void TMainForm::FormCreate() {
     AppDir = WithTrailingBackslash(ExecutableFolder());
     SettingsDir = SettingsFolder();
+    Guarded([] { GiveUserSettings(AppDir, SettingsDir); })();
+    // Files are never written through a linked folder, so a settings folder
+    // that is itself a link is used where it really is.
+    if (const QString real = QFileInfo(SettingsDir).canonicalFilePath(); !real.isEmpty())
+        SettingsDir = WithTrailingBackslash(real);
     EncoderPath = AppDir + "wmaspi.dll";
     SourceLoaded = false;
     panProgress->resize(panProgress->width(), 217);

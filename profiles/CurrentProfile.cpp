@@ -1,12 +1,9 @@
 // The current profile: the rows the editor's three grids hold, loaded from
 // and saved into profile files.
 
-#include <QFile>
-#include <QSaveFile>
-
 #include "app/FileHelpers.h"
 #include "platform/logic/IniFile.h"
-#include "platform/logic/PlatformError.h"
+#include "platform/logic/WholeFile.h"
 #include "platform/widgets/ValueListEditor.h"
 #include "profiles/OutputSettings.h"
 
@@ -16,15 +13,10 @@ namespace {
 
 // A copy that cannot be written is a failed write like any other: left
 // silent, the user would take a profile that was never stored for saved.
+// Read whole before writing, so a copy onto the source itself is harmless.
 void CopyReplacing(const QString& source, const QString& target) {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) return;
-    // Read whole before writing, so a copy onto the source itself is harmless.
-    const QByteArray bytes = in.readAll();
-    in.close();
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        throw EPlatformError(QStringLiteral("Unable to write to %1").arg(target));
+    if (const auto bytes = ReadWholeFile(source, kMaxSettingsFileBytes))
+        ReplaceFileContents(target, *bytes);
 }
 
 }  // namespace

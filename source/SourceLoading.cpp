@@ -5,12 +5,12 @@
 #include "app/AppGlobals.h"
 #include "app/FileHelpers.h"
 #include "app/Main.h"
-#include "platform/logic/IniFile.h"
 #include "platform/logic/Numbers.h"
 #include "platform/media/FilterGraph.h"
 #include "platform/media/MediaFacts.h"
 #include "platform/media/VideoWindow.h"
 #include "platform/widgets/DSTrackBar.h"
+#include "prefs/Preferences.h"
 #include "source/SourceCheck.h"
 #include "source/TimeCode.h"
 
@@ -59,8 +59,7 @@ void TMainForm::LoadSource(const QString& path) {
     }
     edtSource->setText(path);
     // The stored switch counts, not the dialog's check box.
-    if (!TIniFile(PreferencesPath()).ReadBool("Main", "Aptotic", true))
-        edtOutputDir->setText(WithTrailingBackslash(ExtractFilePath(path)));
+    if (!StoredAptotic()) edtOutputDir->setText(WithTrailingBackslash(ExtractFilePath(path)));
     SourceLoaded = true;
     if (!FilterGraph->Active()) FilterGraph->SetActive(true);
     FilterGraph->ClearGraph();

@@ -1,10 +1,14 @@
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <ostream>
+#include <string>
 
 #include "app/Main.h"
 #include "platform/logic/PlatformError.h"
 #include "platform/seams/MessageBox.h"
 #include "prefs/Preferences.h"
+#include "support/FileLimits.h"
 #include "test_preferences_fixture.h"
 
 using Preferences = PreferencesFixture;
@@ -15,8 +19,8 @@ TEST_F(Preferences, NoFileReadsEveryDefault) {
     for (const TSwitchKey& entry : kSwitchKeys)
         EXPECT_EQ(SwitchState(entry), entry.fallback) << entry.key;
     EXPECT_EQ(SettingForm->edtOutputDir->text(), appDir());
-    // Aptotic is on by default, so the main window takes the fixed folder.
-    EXPECT_EQ(MainForm->edtOutputDir->text(), appDir());
+    // Aptotic is off as shipped, so the main window waits for a source.
+    EXPECT_EQ(MainForm->edtOutputDir->text(), "");
     EXPECT_EQ(MainForm->cmbProfile->currentIndex(), 0);
     EXPECT_EQ(AppVersion, "1.8");
     EXPECT_FALSE(QFile::exists(appDir() + "Preferences.ini")) << "reading must not create it";
@@ -87,9 +91,11 @@ TEST_F(Preferences, LoadDefaultWithoutDefaultSectionGivesFallbacksAndMainProfile
 
 TEST_F(Preferences, LoadDefaultReadsDefaultSectionButNeverItsProfile) {
     writeProfiles(3);
-    writePreferences(
-        "[Main]\nProfile=2\n\n[Default]\nPreview=0\nOverwrite=0\nAptotic=0\nOutput Dir=/srv/d/\n"
-        "Auto Open Dir=0\nAuto Exit=1\nAuto Turn Off=1\nProfile=1\n");
+    // Every switch the other way than shipped.
+    QByteArray defaults = "[Main]\nProfile=2\n\n[Default]\nOutput Dir=/srv/d/\nProfile=1\n";
+    for (const TSwitchKey& entry : kSwitchKeys)
+        defaults += QByteArray(entry.key) + (entry.fallback ? "=0\n" : "=1\n");
+    writePreferences(defaults);
     createWindows();
     SettingForm->btnDefaultClick();
     for (const TSwitchKey& entry : kSwitchKeys)
@@ -177,4 +183,89 @@ TEST_F(Preferences, ClosingMainWindowWithReadOnlyFileShowsErrorAndStillCloses) {
     EXPECT_EQ(MessageBoxSeam::ShownBoxes()[0].kind, TMessageKind::Error);
     EXPECT_EQ(MessageBoxSeam::ShownBoxes()[0].text, unableToWrite());
     EXPECT_EQ(preferences(), "[Main]\nAuto Exit=0\n");
+}
+
+namespace {
+
+struct UnexpectedFileCase {
+    std::string name;
+    QByteArray contents;
+};
+
+void PrintTo(const UnexpectedFileCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class UnexpectedPreferences : public PreferencesFixture,
+                              public ::testing::WithParamInterface<UnexpectedFileCase> {};
+
+}  // namespace
+
+// Overwriting output files without asking, or sending every clip to one
+// fixed folder, is never switched on by a file the program cannot follow.
+TEST_P(UnexpectedPreferences, NeverTurnOnOverwriteOrAptotic) {
+    writePreferences(GetParam().contents);
+    createWindows();
+    EXPECT_FALSE(SettingForm->chkOverwrite->isChecked());
+    EXPECT_FALSE(SettingForm->chkoutputdir->isChecked());
+    EXPECT_FALSE(SettingForm->chkExit->isChecked());
+    EXPECT_FALSE(SettingForm->chkTurnoff->isChecked());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnexpectedPreferences,
+    ::testing::Values(UnexpectedFileCase{"CrOnlyLineEnds",
+                                         "[Main]\rVersion=1.8\rOverwrite=0\rAptotic=0\r"},
+                      UnexpectedFileCase{"KeysMissing", "[Main]\nVersion=1.8\nProfile=0\n"},
+                      UnexpectedFileCase{"Empty", ""},
+                      UnexpectedFileCase{"Binary", QByteArray("\0\xff\xfe[Main\x01", 8)}),
+    [](const ::testing::TestParamInfo<UnexpectedFileCase>& info) { return info.param.name; });
+
+TEST_F(Preferences, MissingKeysTakeTheInstalledFilesFactoryValues) {
+    writePreferences("[Main]\nProfile=0\n\n[Default]\nOverwrite=1\nAuto Open Dir=0\n");
+    createWindows();
+    EXPECT_TRUE(SettingForm->chkOverwrite->isChecked());
+    EXPECT_FALSE(SettingForm->chkOpenDir->isChecked());
+    EXPECT_TRUE(SettingForm->chkPreview->isChecked());
+}
+
+TEST_F(Preferences, FolderThatIsNotUtf8IsSavedAsItWas) {
+    const QByteArray folder = "/srv/Vid\xe9os/";
+    writePreferences("[Main]\nAptotic=1\nOutput Dir=" + folder + "\n");
+    createWindows();
+    SavePreferences();
+    EXPECT_TRUE(preferences().contains("\nOutput Dir=" + folder + "\n"))
+        << preferences().toStdString();
+}
+
+TEST_F(Preferences, HugeFileStartsWithTheShippedValuesSaysSoAndIsKept) {
+    QByteArray huge = "[Main]\nOverwrite=1\n";
+    huge += QByteArray(50 * 1024 * 1024, 'x');
+    writePreferences(huge);
+    createWindows();
+    EXPECT_FALSE(SettingForm->chkOverwrite->isChecked());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(MessageBoxSeam::ShownBoxes().size(), 1);
+    EXPECT_TRUE(MessageBoxSeam::ShownBoxes()[0].text.startsWith("Unable to read " + appDir() +
+                                                                "Preferences.ini"))
+        << MessageBoxSeam::ShownBoxes()[0].text.toStdString();
+    EXPECT_THROW(SavePreferences(), EPlatformError);
+    EXPECT_EQ(preferences().size(), huge.size());
+}
+
+TEST_F(Preferences, ProfileFolderThatCannotBeListedSaysSoAndKeepsTheStoredChoice) {
+    writeProfiles(3);
+    writePreferences("[Main]\nProfile=2\n");
+    QFile::setPermissions(appDir() + "Profiles", QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    WithoutReadOverride([&] {
+        createWindows();
+        EXPECT_EQ(MainForm->cmbProfile->count(), 0);
+        SavePreferences();
+    });
+    QFile::setPermissions(appDir() + "Profiles",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_FALSE(MessageBoxSeam::ShownBoxes().isEmpty());
+    EXPECT_EQ(MessageBoxSeam::ShownBoxes()[0].text,
+              "Unable to list the folder " + appDir() + "Profiles/");
+    EXPECT_TRUE(preferences().contains("\nProfile=2\n")) << preferences().toStdString();
 }
