@@ -202,6 +202,7 @@ protected:
 
 private:
     void CreateControls();
+    void NameControls();
     void ConnectHandlers();
     bool shownOnce_ = false;
 };
