@@ -154,9 +154,11 @@ TEST_P(FieldAccess, IsNamedAfterItsLabel) {
     }
     QLabel* label = GetParam().label();
     EXPECT_EQ(label->buddy(), field);
-    const auto labels = access->relations(QAccessible::Label);
-    ASSERT_EQ(labels.size(), 1);
-    EXPECT_EQ(labels.first().first->object(), label);
+    // A group box around the field labels it as well.
+    QList<QObject*> labels;
+    for (const auto& [other, relation] : access->relations(QAccessible::Label))
+        labels.append(other->object());
+    EXPECT_TRUE(labels.contains(label));
 }
 
 INSTANTIATE_TEST_SUITE_P(
