@@ -206,6 +206,7 @@ protected:
 
 private:
     void CreateControls();
+    void NameControls();
     void ConnectHandlers();
     bool shownOnce_ = false;
 };

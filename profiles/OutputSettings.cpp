@@ -13,6 +13,7 @@
 #include "app/Main.h"
 #include "platform/seams/ErrorBox.h"
 #include "platform/seams/FileDialogs.h"
+#include "platform/widgets/Contrast.h"
 #include "platform/widgets/ValueListEditor.h"
 #include "platform/widgets/EscapeKey.h"
 #include "profiles/CustomSize.h"
@@ -24,8 +25,9 @@ namespace {
 
 constexpr int kRowHeight = 17;
 constexpr int kHeaderHeight = 18;
-const QColor kFixedText(0xC0, 0xC0, 0xC0);
 const QColor kCursorKey(49, 106, 197);
+// A little above the 4.5:1 that text needs.
+constexpr double kFixedTextContrast = 5.0;
 const QString kVideoSize = QStringLiteral("Video Size");
 const QString kOriginalSize = QStringLiteral("Original Size");
 const QString kCustomSize = QStringLiteral("Custom Size");
@@ -37,8 +39,8 @@ QPushButton* MakeButton(QWidget* parent, const QString& caption, QRect geometry)
     return button;
 }
 
-// A group's header: its name in bold black on the button-shadow colour,
-// with the small collapse button at its left edge.
+// A group's header: its name in bold on the button-shadow colour, black
+// where black reads on it, with the small collapse button at its left edge.
 QLabel* MakeHeader(QWidget* parent, const QString& name, QPushButton** button) {
     auto* header = new QLabel(QStringLiteral("      ") + name, parent);
     header->setFixedHeight(kHeaderHeight);
@@ -47,7 +49,7 @@ QLabel* MakeHeader(QWidget* parent, const QString& name, QPushButton** button) {
     header->setFont(bold);
     QPalette colours = header->palette();
     colours.setColor(QPalette::Window, colours.color(QPalette::Dark));
-    colours.setColor(QPalette::WindowText, Qt::black);
+    colours.setColor(QPalette::WindowText, InkOn(colours.color(QPalette::Dark)));
     header->setPalette(colours);
     // Not the pane's window colour, which it would inherit.
     header->setBackgroundRole(QPalette::Window);
@@ -231,18 +233,20 @@ void TopSettingForm::PaintCell(const TValueListEditor* grid, QPainter* painter, 
     if (row < 0 || row >= grid->RowCount()) return;
     const bool atCursor = row == grid->currentRow();
     const bool fixed = grid->ReadOnly(row) && grid->PickList(row).isEmpty();
-    QColor background;
-    QColor text;
+    const QPalette& colours = grid->palette();
+    const QColor base = colours.color(QPalette::Base);
+    QColor background = base;
+    QColor text = colours.color(QPalette::Text);
     if (column == 1) {
         if (!atCursor && !fixed) return;
-        // Away from the cursor this is the grid's own background.
-        background = grid->palette().color(QPalette::Base);
-        text = fixed ? kFixedText : QColor(Qt::black);
+        // Greyed, as silver was, yet still legible on the grid's background.
+        if (fixed) text = SoftestWithContrast(text, base, kFixedTextContrast);
     } else {
         if (!atCursor) return;
-        const bool focused = grid->HoldsFocus();
-        background = focused ? kCursorKey : grid->palette().color(QPalette::Base);
-        text = focused ? grid->palette().color(QPalette::Text) : QColor(Qt::black);
+        if (grid->HoldsFocus()) {
+            background = kCursorKey;
+            text = InkOn(kCursorKey);
+        }
     }
     painter->fillRect(rect, background);
     painter->setPen(text);

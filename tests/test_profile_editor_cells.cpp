@@ -8,13 +8,13 @@
 #include <QToolTip>
 
 #include "app/Main.h"
+#include "platform/widgets/Contrast.h"
 #include "platform/widgets/ValueListEditor.h"
 #include "profiles/OptionAssembly.h"
 #include "test_profile_fixture.h"
 
 namespace {
 
-const QColor kSilver(0xC0, 0xC0, 0xC0);
 const QColor kBlueKey(49, 106, 197);
 
 QRect CellRect(const TValueListEditor* grid, int row, int column) {
@@ -39,12 +39,15 @@ bool HasPixel(const QImage& cell, const std::function<bool(QColor)>& test) {
     return false;
 }
 
-bool HasSilverText(const QImage& cell) {
-    return HasPixel(cell, [](QColor c) { return c == kSilver; }) &&
-           !HasPixel(cell, [](QColor c) { return c.value() < 0x60; });
+// Greyed as silver was, yet legible: its strongest pixel reads at 4.5:1 on
+// the background, far from the 13:1 of the ordinary ink.
+bool HasGreyedText(const QImage& cell) {
+    const QColor background = Background(cell);
+    return HasPixel(cell, [&](QColor c) { return ContrastRatio(c, background) >= 4.5; }) &&
+           !HasPixel(cell, [&](QColor c) { return ContrastRatio(c, background) > 8.0; });
 }
 
-// Black, or the look's near-black ink; never the fixed rows' silver.
+// Black, or the look's near-black ink; never the fixed rows' grey.
 bool HasBlackText(const QImage& cell) {
     return HasPixel(cell, [](QColor c) { return c.value() < 0x40; });
 }
@@ -68,15 +71,15 @@ protected:
     QString path;
 };
 
-TEST_F(EditorCells, FixedValuesAreSilverAlsoAtTheCursorChoiceValuesBlack) {
+TEST_F(EditorCells, FixedValuesAreGreyedAlsoAtTheCursorChoiceValuesBlack) {
     TValueListEditor* grid = opSettingForm->vleVideo;  // Video Codec, Video Size, Bit Rate
     grid->setCurrentCell(1, 1);
     const QImage fixedAway = CellImage(grid, 0, 1);
-    EXPECT_TRUE(HasSilverText(fixedAway));
+    EXPECT_TRUE(HasGreyedText(fixedAway));
     EXPECT_EQ(Background(fixedAway), grid->palette().color(QPalette::Base));
     grid->setCurrentCell(0, 1);
     const QImage fixedAtCursor = CellImage(grid, 0, 1);
-    EXPECT_TRUE(HasSilverText(fixedAtCursor));
+    EXPECT_TRUE(HasGreyedText(fixedAtCursor));
     EXPECT_EQ(Background(fixedAtCursor), grid->palette().color(QPalette::Base));
 
     TValueListEditor* audio = opSettingForm->vleAudio;
