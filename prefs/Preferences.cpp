@@ -28,7 +28,10 @@ void LoadPreferences(const QString& section) {
     form->chkTurnoff->setChecked(ini.ReadBool(section, "Auto Turn Off", false));
 
     QComboBox* const profiles = MainForm->cmbProfile;
-    const int index = ini.ReadInteger(kMain, "Profile", 0);
+    // By name first: a profile added since moves the others in the list.
+    const QString name = ini.ReadString(kMain, "Profile Name", QString());
+    int index = name.isEmpty() ? -1 : profiles->findText(name);
+    if (index < 0) index = ini.ReadInteger(kMain, "Profile", 0);
     profiles->setCurrentIndex(index >= 0 && index < profiles->count() ? index : -1);
 }
 
@@ -43,4 +46,5 @@ void SavePreferences() {
     ini.WriteBool(kMain, "Auto Exit", form->chkExit->isChecked());
     ini.WriteBool(kMain, "Auto Turn Off", form->chkTurnoff->isChecked());
     ini.WriteInteger(kMain, "Profile", MainForm->cmbProfile->currentIndex());
+    ini.WriteString(kMain, "Profile Name", MainForm->cmbProfile->currentText());
 }

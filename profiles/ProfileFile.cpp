@@ -7,6 +7,13 @@ QString ProfileFilePath(const QString& name) {
     return ProfilesFolder() + name + ".apf";
 }
 
+bool KeepsSourceContainer(const QString& profileName) {
+    const QString byName = profileName == LosslessProfileName ? "source" : QString();
+    const TIniFile profile(ProfileFilePath(profileName));
+    return profile.ReadString("Main", "Container", byName).compare("source", Qt::CaseInsensitive) ==
+           0;
+}
+
 QStringList SplitCommaList(const QString& list) {
     QStringList items = list.split(',');
     // Whatever follows the last comma is no item.
