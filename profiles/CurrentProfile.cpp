@@ -1,3 +1,6 @@
+// Reading a profile file into a profile value and writing its shown values
+// back, as loading and saving the current profile do.
+
 #include "profiles/CurrentProfile.h"
 
 #include <QFile>
