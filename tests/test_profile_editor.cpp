@@ -21,6 +21,8 @@
 #include "platform/seams/FileDialogs.h"
 #include "platform/seams/MessageBox.h"
 #include "platform/widgets/ValueListEditor.h"
+#include "prefs/Preferences.h"
+#include "prefs/Settings.h"
 #include "profiles/CustomSize.h"
 #include "profiles/OptionAssembly.h"
 #include "test_profile_fixture.h"
@@ -317,6 +319,19 @@ TEST_F(ProfileEditor, SaveAsListsAndSelectsTheNewProfileInBothLists) {
     opSettingForm->Button1->click();
     EXPECT_EQ(TIniFile(appDir() + "Profiles/Mine.apf").ReadString("Bit Rate", "Caption", ""), "1k");
     EXPECT_EQ(ReadAll(example), kExampleProfile);
+}
+
+// A new profile moves the others in the list; the stored choice is found
+// again by its name, not by the position it had.
+TEST_F(ProfileEditor, StoredChoiceSurvivesANewProfileBeforeIt) {
+    SavePreferences();
+    MainForm->BitBtn1->click();
+    FileDialogSeam::QueueAnswer(appDir() + "Profiles/A mine");
+    opSettingForm->btnSaveAs->click();
+    ASSERT_EQ(MainForm->cmbProfile->itemText(0), "A mine");
+    SettingForm->show();
+    SettingForm->btnCancel->click();
+    EXPECT_EQ(MainForm->cmbProfile->currentText(), "example");
 }
 
 TEST_F(ProfileEditor, SaveAsOutsideTheProfileFolderKeepsBothSelections) {
