@@ -45,6 +45,10 @@ void SavePreferences() {
     ini.WriteBool(kMain, "Auto Open Dir", form->chkOpenDir->isChecked());
     ini.WriteBool(kMain, "Auto Exit", form->chkExit->isChecked());
     ini.WriteBool(kMain, "Auto Turn Off", form->chkTurnoff->isChecked());
-    ini.WriteInteger(kMain, "Profile", MainForm->cmbProfile->currentIndex());
-    ini.WriteString(kMain, "Profile Name", MainForm->cmbProfile->currentText());
+    const QComboBox* const profiles = MainForm->cmbProfile;
+    ini.WriteInteger(kMain, "Profile", profiles->currentIndex());
+    // Without a selection (a profile folder that could not be listed) the
+    // stored name is kept for the next start.
+    if (profiles->currentIndex() >= 0)
+        ini.WriteString(kMain, "Profile Name", profiles->currentText());
 }

@@ -2,6 +2,7 @@
 #include <QLineEdit>
 
 #include "app/Main.h"
+#include "app/Windows.h"
 #include "platform/logic/PlatformError.h"
 #include "platform/seams/MessageBox.h"
 #include "prefs/Preferences.h"
@@ -105,6 +106,18 @@ TEST_F(Preferences, AddedProfileDoesNotSwitchTheStoredChoice) {
     EXPECT_EQ(MainForm->cmbProfile->currentText(), "P1");
 }
 
+// A start that found no profiles must not forget which one was chosen.
+TEST_F(Preferences, StoredNameSurvivesAStartWithoutProfiles) {
+    writePreferences("[Main]\nProfile=1\nProfile Name=P2\n");
+    createWindows();
+    SavePreferences();
+    EXPECT_TRUE(preferences().contains("\nProfile Name=P2\n")) << preferences().toStdString();
+    writeProfiles(3);
+    DestroyApplicationWindows();
+    CreateApplicationWindows();
+    EXPECT_EQ(MainForm->cmbProfile->currentText(), "P2");
+}
+
 TEST_F(Preferences, LoadDefaultWithoutDefaultSectionGivesFallbacksAndMainProfile) {
     writeProfiles(3);
     writePreferences(
@@ -170,8 +183,8 @@ TEST_F(Preferences, SavingTwiceGivesTheSameBytes) {
 TEST_F(Preferences, NoSelectionIsSavedAsMinusOne) {
     createWindows();  // an empty catalogue: nothing can be selected
     SavePreferences();
-    EXPECT_TRUE(preferences().endsWith("\nProfile=-1\nProfile Name=\n"))
-        << preferences().toStdString();
+    EXPECT_FALSE(preferences().contains("Profile Name")) << preferences().toStdString();
+    EXPECT_TRUE(preferences().endsWith("\nProfile=-1\n")) << preferences().toStdString();
 }
 
 TEST_F(Preferences, SaveToReadOnlyFileRaisesAndWritesNothing) {
