@@ -8,10 +8,11 @@ QString ProfileFilePath(const QString& name) {
 }
 
 bool KeepsSourceContainer(const QString& profileName) {
-    const QString byName = profileName == LosslessProfileName ? "source" : QString();
-    const TIniFile profile(ProfileFilePath(profileName));
-    return profile.ReadString("Main", "Container", byName).compare("source", Qt::CaseInsensitive) ==
-           0;
+    const QString source = QStringLiteral("source");
+    const QString byName = profileName == LosslessProfileName ? source : QString();
+    const QString container =
+        TIniFile(ProfileFilePath(profileName)).ReadString("Main", "Container", byName);
+    return container.compare(source, Qt::CaseInsensitive) == 0;
 }
 
 QStringList SplitCommaList(const QString& list) {
