@@ -382,21 +382,13 @@ INSTANTIATE_TEST_SUITE_P(
                       SaveAsNameCase{"DotInTheName", "MP4 H.264 Very High",
                                      "MP4 H.264 Very High.apf", "MP4 H.264 Very High"},
                       SaveAsNameCase{"ApfExtension", "Mine.apf", "Mine.apf", "Mine"},
+                      SaveAsNameCase{"TrailingDot", "ends in dot.", "ends in dot..apf",
+                                     "ends in dot."},
                       SaveAsNameCase{"OtherCaseExtension", "Mine.APF", "Mine.APF.apf", "Mine.APF"},
                       SaveAsNameCase{"OverTheSource", "example.apf", "example.apf", "example"}),
     [](const ::testing::TestParamInfo<SaveAsNameCase>& info) {
         return std::string(info.param.name);
     });
-
-TEST_F(ProfileEditor, SaveAsKeepsANameWithItsOwnExtensionOrATrailingDot) {
-    MainForm->BitBtn1->click();
-    FileDialogSeam::QueueAnswer(appDir() + "Profiles/a.b");
-    FileDialogSeam::QueueAnswer(appDir() + "Profiles/ends in dot.");
-    opSettingForm->btnSaveAs->click();
-    opSettingForm->btnSaveAs->click();
-    EXPECT_TRUE(QFile::exists(appDir() + "Profiles/a.b"));
-    EXPECT_TRUE(QFile::exists(appDir() + "Profiles/ends in dot..apf"));
-}
 
 // A failed write is reported and the window stays; what the next job sends
 // does not change with it.
