@@ -122,6 +122,10 @@ public:
     qint32 ElapsedSeconds = 0;
     qint32 JobState = 0;  // 0 idle, 1 running, 2 cancel requested
     QStringList SupportedExtensions;
+    // The marked range to the millisecond; the bar's selection only draws
+    // it in whole seconds.
+    double RangeStart = 0;
+    double RangeEnd = 0;
 
     // --- Start-up and lifecycle (app/) ----------------------------------
     void FormCreate();

@@ -15,6 +15,7 @@
 #include "platform/system/AppEnvironment.h"
 #include "platform/system/FfmpegCheck.h"
 #include "profiles/ProfileCatalogue.h"
+#include "source/SourceCheck.h"
 
 namespace {
 
@@ -64,7 +65,9 @@ void TMainForm::FormCreate() {
     HelpFile = AppDir + HelpFileName;
     SetApplicationTitle(ProgramName);
     setWindowTitle(ProgramName + " V" + AppVersion);
-    SupportedExtensions = {".avi", ".mpg", ".mpeg", ".mp4", ".wmv", ".mov", ".vob", ".asf"};
+    SupportedExtensions = {".avi", ".mpg", ".mpeg", ".mp4", ".wmv", ".mov", ".vob",
+                           ".asf", ".mkv", ".webm", ".m4v", ".ts", ".m2ts", ".mts",
+                           ".3gp", ".flv", ".ogv"};
     OpenDialog1.Filter = BuildOpenDialogFilter(SupportedExtensions);
 
     // The steps below do not depend on one another: an error in one is
@@ -74,9 +77,7 @@ void TMainForm::FormCreate() {
         const QString arg = Unquoted(FirstCommandLineArgument());
         std::optional<QString> candidate = arg.isEmpty() ? std::nullopt : std::optional(arg);
         if (candidate && ExtractFileExt(arg).toLower() == ".tmp") candidate = FirstLineOf(arg);
-        if (candidate && SourceExists(*candidate) &&
-            IsSupportedSource(*candidate, SupportedExtensions))
-            LoadSource(*candidate);
+        if (candidate && !candidate->isEmpty()) OpenNamedSource(*this, *candidate);
     })();
     setAcceptDrops(true);
     // Said once the window is up; the window is usable without ffmpeg.
@@ -90,5 +91,5 @@ void TMainForm::DropFiles(const QStringList& paths) {
     if (panProgress->isVisibleTo(this) || paths.isEmpty()) return;
     // The whole name counts, however long.
     const QString name = paths.first();
-    if (IsSupportedSource(name, SupportedExtensions) && SourceExists(name)) LoadSource(name);
+    OpenNamedSource(*this, name);
 }

@@ -10,6 +10,7 @@
 
 #include "app/Main.h"
 #include "platform/seams/ErrorBox.h"
+#include "platform/widgets/EscapeKey.h"
 #include "prefs/FolderChooser.h"
 #include "prefs/Preferences.h"
 
@@ -81,6 +82,7 @@ void TSettingForm::CreateControls() {
 void TSettingForm::ConnectHandlers() {
     connect(btnOK, &QPushButton::clicked, this, Guarded([this] { btnOKClick(); }));
     connect(btnCancel, &QPushButton::clicked, this, Guarded([this] { btnCancelClick(); }));
+    CancelOnEscape(this, btnCancel);
     connect(btnDefault, &QPushButton::clicked, this, Guarded([this] { btnDefaultClick(); }));
     connect(bbtnBrowse, &QPushButton::clicked, this, Guarded([this] { bbtnBrowseClick(); }));
 }

@@ -10,6 +10,7 @@
 #include "platform/logic/Numbers.h"
 #include "platform/seams/ErrorBox.h"
 #include "platform/seams/MessageBox.h"
+#include "platform/widgets/EscapeKey.h"
 #include "profiles/OutputSettings.h"
 
 TSizeForm* SizeForm = nullptr;
@@ -70,6 +71,7 @@ void TSizeForm::CreateControls() {
 void TSizeForm::ConnectHandlers() {
     connect(btnOK, &QPushButton::clicked, this, Guarded([this] { btnOKClick(); }));
     connect(btnCancel, &QPushButton::clicked, this, Guarded([this] { btnCancelClick(); }));
+    CancelOnEscape(this, btnCancel);
 }
 
 void TSizeForm::showEvent(QShowEvent* event) {

@@ -15,6 +15,7 @@
 #include "platform/seams/ErrorBox.h"
 #include "platform/seams/FileDialogs.h"
 #include "platform/widgets/ValueListEditor.h"
+#include "platform/widgets/EscapeKey.h"
 #include "profiles/CustomSize.h"
 #include "profiles/OptionAssembly.h"
 #include "profiles/ProfileCatalogue.h"
@@ -137,6 +138,7 @@ void TopSettingForm::ConnectHandlers() {
     connect(cmbProfile, &QComboBox::activated, this, Guarded([this](int) { cmbProfileChange(); }));
     connect(Button1, &QPushButton::clicked, this, Guarded([this] { Button1Click(); }));
     connect(Button2, &QPushButton::clicked, this, Guarded([this] { Button2Click(); }));
+    CancelOnEscape(this, Button2);
     connect(btnSaveAs, &QPushButton::clicked, this, Guarded([this] { btnSaveAsClick(); }));
     connect(btnVideo, &QPushButton::clicked, this, Guarded([this] { btnVideoClick(); }));
     connect(btnAudio, &QPushButton::clicked, this, Guarded([this] { btnAudioClick(); }));

@@ -30,15 +30,24 @@ void ShowNewPosition(TMainForm& form) {
     form.tkbProgressTimer();
 }
 
-void SeekBy(TMainForm& form, qint32 milliseconds) {
-    TFilterGraph& graph = *form.FilterGraph;
-    graph.SetPosition(static_cast<qint32>(
-        qBound(qint64(0), qint64(graph.Position()) + milliseconds, qint64(graph.Duration()))));
+void SeekTo(TMainForm& form, qint32 milliseconds) {
+    form.FilterGraph->SetPosition(milliseconds);
     ShowNewPosition(form);
+}
+
+void SeekBy(TMainForm& form, qint32 milliseconds) {
+    const TFilterGraph& graph = *form.FilterGraph;
+    SeekTo(form, static_cast<qint32>(qBound(qint64(0), qint64(graph.Position()) + milliseconds,
+                                            qint64(graph.Duration()))));
 }
 
 void StepFrames(TMainForm& form, int frames) {
     form.FilterGraph->StepFrames(frames);
+    ShowNewPosition(form);
+}
+
+void JumpKeyFrame(TMainForm& form, int direction) {
+    form.FilterGraph->JumpKeyFrame(direction);
     ShowNewPosition(form);
 }
 
@@ -61,10 +70,10 @@ bool TMainForm::FormKeyDown(const QKeyEvent& event, const QWidget* focus) {
         return true;
     }
     if (IsTextField(focus)) return false;
-    // A picture button reached with Tab takes Space as its own press, as
-    // Enter; the window's keys act everywhere else.
+    // Until there is something to play, a picture button reached with Tab
+    // takes Space as its own press; from then on Space plays and pauses.
     const auto* image = qobject_cast<const TImage*>(focus);
-    if (image && image->ActsAsButton() && event.key() == Qt::Key_Space &&
+    if (!SourceLoaded && image && image->ActsAsButton() && event.key() == Qt::Key_Space &&
         modifiers == Qt::NoModifier)
         return false;
     const TKeyBinding bindings[] = {
@@ -85,6 +94,11 @@ bool TMainForm::FormKeyDown(const QKeyEvent& event, const QWidget* focus) {
         {Qt::Key_Right, Qt::ShiftModifier, tkbProgress, [this] { SeekBy(*this, 10000); }},
         {Qt::Key_Comma, Qt::NoModifier, tkbProgress, [this] { StepFrames(*this, -1); }},
         {Qt::Key_Period, Qt::NoModifier, tkbProgress, [this] { StepFrames(*this, 1); }},
+        {Qt::Key_Home, Qt::NoModifier, tkbProgress, [this] { SeekTo(*this, 0); }},
+        {Qt::Key_End, Qt::NoModifier, tkbProgress,
+         [this] { SeekTo(*this, FilterGraph->Duration()); }},
+        {Qt::Key_Up, Qt::NoModifier, tkbProgress, [this] { JumpKeyFrame(*this, -1); }},
+        {Qt::Key_Down, Qt::NoModifier, tkbProgress, [this] { JumpKeyFrame(*this, 1); }},
     };
     for (const TKeyBinding& binding : bindings) {
         if (binding.key != event.key() || binding.modifiers != modifiers) continue;

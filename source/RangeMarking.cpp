@@ -1,3 +1,4 @@
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -22,21 +23,35 @@ int Pixel(double value) {
     return static_cast<int>(RoundHalfEven(qBound(-1e6, value, 1e6)));
 }
 
+// The bar counts whole seconds in an int.
+int BarMark(double seconds) {
+    return static_cast<int>(RoundHalfEven(qBound(double(std::numeric_limits<int>::min()), seconds,
+                                                 double(std::numeric_limits<int>::max()))));
+}
+
 // A bar of no length (a source under one second) has no ratio: both markers
 // then stand at its left edge, where they can still be read.
-void PlaceStartMarker(TMainForm& form) {
+int MarkPixel(const TMainForm& form, double seconds) {
     const int max = form.tkbProgress->Max();
-    const int mark = form.tkbProgress->SelStart();
-    const int left = max == 0 ? BarLeft : Pixel(double(mark) / max * BarWidth + BarLeft);
-    form.labStart->move(left, form.labStart->y());
+    return max == 0 ? BarLeft : Pixel(seconds / max * BarWidth + BarLeft);
+}
+
+// A marker with milliseconds is wider than the room beside the bar's end:
+// it then stands against the panel's edge, whole.
+int WithinPanel(const TMainForm& form, const QLabel* marker, int left) {
+    return qBound(0, left, qMax(0, form.panLeft->width() - marker->width()));
+}
+
+void PlaceStartMarker(TMainForm& form) {
+    form.labStart->move(WithinPanel(form, form.labStart, MarkPixel(form, form.RangeStart)),
+                        form.labStart->y());
 }
 
 void PlaceEndMarker(TMainForm& form) {
-    const int max = form.tkbProgress->Max();
-    const int mark = form.tkbProgress->SelEnd();
-    const int left =
-        max == 0 ? BarLeft : Pixel(double(mark) / max * BarWidth + BarLeft - form.labEnd->width());
-    form.labEnd->move(left, form.labEnd->y());
+    const int left = form.tkbProgress->Max() == 0
+                         ? BarLeft
+                         : MarkPixel(form, form.RangeEnd) - form.labEnd->width();
+    form.labEnd->move(WithinPanel(form, form.labEnd, left), form.labEnd->y());
 }
 
 // Only the end marker ever steps down, and only while the two overlap or
@@ -48,55 +63,55 @@ void ApplyOverlapRule(TMainForm& form) {
     form.labEnd->move(end.x(), start.y() + (apart ? 0 : 10));
 }
 
-void ShowLength(TMainForm& form, double length) {
+void ShowLength(TMainForm& form) {
     form.labLength->setText(
-        form.tkbProgress->SelStart() < form.tkbProgress->SelEnd()
-            ? QStringLiteral("The length of the marked rang is ") + SecondsToTimeCode(length)
+        form.RangeStart < form.RangeEnd
+            ? QStringLiteral("The length of the marked rang is ") +
+                  SecondsToExactTimeCode(form.RangeEnd - form.RangeStart)
             : QStringLiteral("The End Time should be later than the Start Time."));
     form.labLength->show();
 }
 
-// The marker follows the field's text; the bar's selection is already set.
+// The marker follows the field's text; the range is already set.
 void ShowStartMark(TMainForm& form) {
+    form.tkbProgress->SetSelStart(BarMark(form.RangeStart));
     form.labStart->setText(QStringLiteral("[ ") + form.edtStart->text());
     form.labStart->adjustSize();
     PlaceStartMarker(form);
     ApplyOverlapRule(form);
     form.labStart->show();
-    ShowLength(form, form.tkbProgress->SelEnd() - form.tkbProgress->SelStart());
+    ShowLength(form);
 }
 
-void ShowEndMark(TMainForm& form, double length) {
+void ShowEndMark(TMainForm& form) {
+    form.tkbProgress->SetSelEnd(BarMark(form.RangeEnd));
     form.labEnd->setText(form.edtEnd->text() + QStringLiteral(" ]"));
     form.labEnd->adjustSize();
     PlaceEndMarker(form);
     ApplyOverlapRule(form);
     form.labEnd->show();
-    ShowLength(form, length);
+    ShowLength(form);
 }
 
-// A typed time beyond the source's end marks the end; there is no lower
-// limit.
-double LimitToDuration(const TMainForm& form, double seconds) {
+// What is cut is what the field shows: the typed time to the millisecond,
+// limited to the source's end (no lower limit). The field keeps the typed
+// time, not the limited one.
+double TypedMark(const TMainForm& form, QLineEdit* field, double seconds) {
+    field->setText(SecondsToExactTimeCode(seconds));
+    const double shown = double(WholeMilliseconds(seconds)) / 1000.0;
     const double duration = form.FilterGraph->Duration() / 1000.0;
-    return seconds <= duration ? seconds : duration;
+    return shown <= duration ? shown : duration;
 }
 
-// The bar counts whole seconds in an int.
-int BarMark(double seconds) {
-    return static_cast<int>(RoundHalfEven(qBound(double(std::numeric_limits<int>::min()), seconds,
-                                                 double(std::numeric_limits<int>::max()))));
+// The frame on the screen when paused, the playing position otherwise.
+double MarkedPosition(const TMainForm& form) {
+    return form.FilterGraph->MarkPosition() / 1000.0;
 }
 
-// The field is rewritten from its own text, not from the limited value.
-void NormaliseField(QLineEdit* field) {
-    field->setText(SecondsToTimeCode(TimeCodeToSeconds(field->text())));
-}
-
-// A time a time code can show back; anything else stays as typed, as text
-// that is no time code at all does.
+// A time a time code can show back to the millisecond; anything else stays
+// as typed, as text that is no time code at all does.
 bool IsCommittableTime(double seconds) {
-    return seconds != -1.0 && std::abs(seconds) < 0x1p63;
+    return seconds != -1.0 && std::abs(seconds) < 0x1p43;
 }
 
 bool IsEnter(int key) {
@@ -107,18 +122,16 @@ bool IsEnter(int key) {
 
 void TMainForm::imgSelStartClick() {
     if (!SourceLoaded) return;
-    const int position = tkbProgress->Position();
-    tkbProgress->SetSelStart(position);
-    edtStart->setText(SecondsToTimeCode(position));
+    RangeStart = MarkedPosition(*this);
+    edtStart->setText(SecondsToExactTimeCode(RangeStart));
     ShowStartMark(*this);
 }
 
 void TMainForm::imgSelEndClick() {
     if (!SourceLoaded) return;
-    const int position = tkbProgress->Position();
-    tkbProgress->SetSelEnd(position);
-    edtEnd->setText(SecondsToTimeCode(position));
-    ShowEndMark(*this, tkbProgress->SelEnd() - tkbProgress->SelStart());
+    RangeEnd = MarkedPosition(*this);
+    edtEnd->setText(SecondsToExactTimeCode(RangeEnd));
+    ShowEndMark(*this);
 }
 
 void TMainForm::imgEraseClick() {
@@ -126,6 +139,7 @@ void TMainForm::imgEraseClick() {
 }
 
 void TMainForm::ClearRange() {
+    RangeStart = RangeEnd = 0;
     tkbProgress->SetSelStart(0);
     tkbProgress->SetSelEnd(0);
     edtStart->setText(SecondsToTimeCode(0));
@@ -135,18 +149,13 @@ void TMainForm::ClearRange() {
 }
 
 void TMainForm::SetRangeStart(double seconds) {
-    tkbProgress->SetSelStart(BarMark(LimitToDuration(*this, seconds)));
-    NormaliseField(edtStart);
+    RangeStart = TypedMark(*this, edtStart, seconds);
     ShowStartMark(*this);
 }
 
-// The length keeps the typed fraction, so that the time code drops it
-// instead of the bar's rounding moving it.
 void TMainForm::SetRangeEnd(double seconds) {
-    const double end = LimitToDuration(*this, seconds);
-    tkbProgress->SetSelEnd(BarMark(end));
-    NormaliseField(edtEnd);
-    ShowEndMark(*this, end - tkbProgress->SelStart());
+    RangeEnd = TypedMark(*this, edtEnd, seconds);
+    ShowEndMark(*this);
 }
 
 void TMainForm::edtStartExit() {

@@ -21,6 +21,24 @@ QString SecondsToTimeCode(double seconds) {
     return Field(hours) + ':' + Field(minutes) + ':' + Field(secs);
 }
 
+qint64 WholeMilliseconds(double seconds) {
+    // Microseconds first, so that the binary noise of a sum does not take
+    // off a whole millisecond.
+    return TruncateToInt64(static_cast<double>(RoundHalfEven(seconds * 1e6)) / 1000.0);
+}
+
+QString SecondsToExactTimeCode(double seconds) {
+    const qint64 milliseconds = WholeMilliseconds(seconds);
+    const qint64 fraction = milliseconds % 1000;
+    const QString whole = SecondsToTimeCode(static_cast<double>(milliseconds / 1000));
+    if (fraction == 0) return whole;
+    // A time between 0 and -1 has no minus sign in its whole seconds.
+    const QString sign = milliseconds < 0 && milliseconds > -1000 ? QStringLiteral("-") : QString();
+    const int secondsAt = whole.lastIndexOf(':') + 1;
+    return whole.left(secondsAt) + sign + whole.mid(secondsAt) + LocaleDecimalSeparator() +
+           QString::number(qAbs(fraction)).rightJustified(3, '0');
+}
+
 double TimeCodeToSeconds(const QString& text) {
     const int first = text.indexOf(':');
     if (first < 0) return -1.0;

@@ -2,9 +2,11 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleOption>
 #include <QTextDocument>
 #include <QToolButton>
 #include <functional>
@@ -13,11 +15,13 @@
 
 #include "app/About.h"
 #include "app/Main.h"
+#include "platform/media/FilterGraph.h"
 #include "prefs/Settings.h"
 #include "profiles/CustomSize.h"
 #include "profiles/OutputSettings.h"
 #include "split/Countdown.h"
 #include "support/AppFixture.h"
+#include "support/Media.h"
 
 namespace {
 
@@ -89,6 +93,7 @@ void PrintTo(const WindowCase& c, std::ostream* os) {
 }
 
 class CaptionFit : public AppFixture, public ::testing::WithParamInterface<WindowCase> {};
+using CaptionFitTimeFields = AppFixture;
 
 }  // namespace
 
@@ -113,6 +118,17 @@ INSTANTIATE_TEST_SUITE_P(
                                      MainForm->labElapsed->setText("99:59:59");
                                      MainForm->labRemaining->setText("99:59:59");
                                  }},
+                      // Paused on a time with milliseconds, with both marks set: the
+                      // widest time codes (digits are equally wide).
+                      WindowCase{"MainPausedWithMillisecondMarks", [] { return MainForm; },
+                                 [] {
+                                     MainForm->LoadSource(MakeClip(3));
+                                     MainForm->imgPauseClick();
+                                     MainForm->FilterGraph->SetPosition(2999);
+                                     MainForm->tkbProgressTimer();
+                                     MainForm->SetRangeStart(0.001);
+                                     MainForm->SetRangeEnd(2.999);
+                                 }},
                       WindowCase{"Settings", [] { return SettingForm; }, {}},
                       WindowCase{"CountdownTurnOff", [] { return CountDownForm; },
                                  [] {
@@ -130,3 +146,20 @@ INSTANTIATE_TEST_SUITE_P(
                       WindowCase{"ProfileEditor", [] { return opSettingForm; }, {}},
                       WindowCase{"Size", [] { return SizeForm; }, {}}),
     [](const ::testing::TestParamInfo<WindowCase>& info) { return info.param.name; });
+
+// A time field shows a mark with milliseconds whole, without scrolling.
+TEST_F(CaptionFitTimeFields, ShowAMarkWithMillisecondsWhole) {
+    createWindows();
+    for (QLineEdit* field : {MainForm->edtStart, MainForm->edtEnd}) {
+        QStyleOptionFrame option;
+        option.initFrom(field);
+        option.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
+        const QRect contents =
+            field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
+        const QMargins margins = field->textMargins();
+        // QLineEdit keeps 2 pixels of air on either side of its text.
+        const int room = contents.width() - margins.left() - margins.right() - 4;
+        for (const char* text : {"99:59:59.999", "00:00:-05.500"})
+            EXPECT_LE(field->fontMetrics().horizontalAdvance(text), room) << text;
+    }
+}

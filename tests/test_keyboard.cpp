@@ -69,7 +69,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SeekCase{"LeftGoesBack", {kLongRight, kRight, kLeft, kLeft}, 9000},
                       SeekCase{"ShiftLeftGoesBackTen", {kLongRight, kLongRight, kLongLeft}, 10000},
                       SeekCase{"NotBeforeTheStart", {kRight, kLongLeft, kLeft}, 0},
-                      SeekCase{"NotBeyondTheEnd", std::vector<TKey>(7, kLongRight), -1}),
+                      SeekCase{"NotBeyondTheEnd", std::vector<TKey>(7, kLongRight), -1},
+                      SeekCase{"HomeGoesToTheStart", {kLongRight, kRight, {Qt::Key_Home}}, 0},
+                      SeekCase{"EndGoesToTheEnd", {kRight, {Qt::Key_End}}, -1}),
     [](const ::testing::TestParamInfo<SeekCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Keyboard, SeekMovesThePicture) {
@@ -103,6 +105,36 @@ TEST_F(Keyboard, FrameKeysStepOneFrameAndPause) {
     QTest::qWait(500);
     Press({kLeft, {Qt::Key_Comma}, {Qt::Key_Comma}});
     EXPECT_EQ(MainForm->FilterGraph->Position(), 0);
+}
+
+TEST_F(Keyboard, FrameStepsThenMarksKeepTheFramesTimes) {
+    loadPaused(60, 60);
+    StopAtTheStart();
+    Press({kLongRight, {Qt::Key_I}});
+    for (int i = 0; i < 13; ++i) Press({{Qt::Key_Period}});
+    Press({{Qt::Key_O}});
+    EXPECT_EQ(MainForm->edtStart->text(), "00:00:10");
+    EXPECT_EQ(MainForm->edtEnd->text(), "00:00:10.520") << "13 frames at 25 a second";
+    EXPECT_EQ(MainForm->labEnd->text(), "00:00:10.520 ]");
+    EXPECT_EQ(MainForm->labLength->text(), "The length of the marked rang is 00:00:00.520");
+    EXPECT_EQ(MainForm->labCurrent->text(), "00:00:10.520") << "paused: to the millisecond";
+}
+
+TEST_F(Keyboard, UpAndDownJumpBetweenKeyFrames) {
+    // ffmpeg's default for this clip: a key frame every 250 frames (10 s).
+    loadPaused(60, 60);
+    StopAtTheStart();
+    Press({{Qt::Key_Down}});
+    EXPECT_EQ(MainForm->FilterGraph->Position(), 10000);
+    Press({{Qt::Key_Down}, {Qt::Key_Down}});
+    EXPECT_EQ(MainForm->FilterGraph->Position(), 30000);
+    Press({kRight, {Qt::Key_Up}});
+    EXPECT_EQ(MainForm->FilterGraph->Position(), 30000) << "back to the key frame of the picture";
+    Press({{Qt::Key_Up}});
+    EXPECT_EQ(MainForm->FilterGraph->Position(), 20000);
+    Press({{Qt::Key_Home}, {Qt::Key_Up}});
+    EXPECT_EQ(MainForm->FilterGraph->Position(), 0) << "nothing before the first";
+    EXPECT_EQ(MainForm->labCurrent->text(), "00:00:00");
 }
 
 // --- Playback and marks -------------------------------------------------
@@ -157,6 +189,16 @@ TEST_F(Keyboard, KeysTypeInTextFields) {
     EXPECT_EQ(MainForm->FilterGraph->State(), TFilterGraph::TState::Paused);
     EXPECT_EQ(MainForm->tkbProgress->SelStart(), 0);
     EXPECT_TRUE(MainForm->labStart->isHidden());
+}
+
+TEST_F(Keyboard, SpaceOnAFocusedPictureButtonPlaysOnceASourceIsLoaded) {
+    loadPaused(60, 60);
+    showActive();
+    MainForm->imgStop->setFocus();
+    QTest::keyClick(MainForm->imgStop, Qt::Key_Space);
+    EXPECT_EQ(MainForm->FilterGraph->State(), TFilterGraph::TState::Playing);
+    QTest::keyClick(MainForm->imgStop, Qt::Key_Space);
+    EXPECT_EQ(MainForm->FilterGraph->State(), TFilterGraph::TState::Paused);
 }
 
 TEST_F(Keyboard, SpaceOnAFocusedOpenButtonPlaysInsteadOfOpening) {

@@ -207,6 +207,15 @@ TEST_F(ProfileEditor, CancelHidesAndRestoresTheFilesText) {
     EXPECT_EQ(ReadAll(example), kExampleProfile);
 }
 
+TEST_F(ProfileEditor, EscapeCancels) {
+    MainForm->BitBtn1->click();
+    put(TRowGroup::Video, "Bit Rate", "typed");
+    QTest::keyClick(opSettingForm->Button1, Qt::Key_Escape);
+    EXPECT_FALSE(opSettingForm->isVisible());
+    EXPECT_EQ(shown(TRowGroup::Video, "Bit Rate"), "800k");
+    EXPECT_EQ(ReadAll(example), kExampleProfile);
+}
+
 TEST_F(ProfileEditor, TitleBarButtonOnlyHides) {
     MainForm->BitBtn1->click();
     put(TRowGroup::Video, "Bit Rate", "typed");

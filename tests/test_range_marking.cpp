@@ -26,8 +26,9 @@ void Commit(QLineEdit* field, const QString& text, TCommit commit) {
         MainForm->edtSectionQty->setFocus();
 }
 
-void MarkWithButton(TImage* button, int position) {
-    MainForm->tkbProgress->SetPosition(position);
+// The button takes the frame the graph shows, not the bar's second.
+void MarkWithButton(TImage* button, int second) {
+    MainForm->FilterGraph->SetPosition(second * 1000);
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
@@ -92,12 +93,21 @@ INSTANTIATE_TEST_SUITE_P(
                   "00:01:30", "00:00:00", "[ 00:01:30", "", kEndBeforeStart},
         TypedCase{"SingleDigitFieldsAreWidened", "1:2:3", nullptr, TCommit::Exit, 60, 0, "01:02:03",
                   "00:00:00", "[ 01:02:03", "", kEndBeforeStart},
-        TypedCase{"HalfSecondRoundsUpToEven", "00:00:05.5", nullptr, TCommit::Enter, 6, 0,
-                  "00:00:05", "00:00:00", "[ 00:00:05", "", kEndBeforeStart},
-        TypedCase{"HalfSecondRoundsDownToEven", "00:00:04.5", nullptr, TCommit::Exit, 4, 0,
-                  "00:00:04", "00:00:00", "[ 00:00:04", "", kEndBeforeStart},
-        TypedCase{"EndFractionIsDroppedFromTheLength", "00:00:03", "00:00:10.7", TCommit::Enter, 3,
-                  11, "00:00:03", "00:00:10", "[ 00:00:03", "00:00:10 ]", LengthText("00:00:07")},
+        TypedCase{"HalfSecondIsKeptAndDrawnRoundedUpToEven", "00:00:05.5", nullptr,
+                  TCommit::Enter, 6, 0, "00:00:05.500", "00:00:00", "[ 00:00:05.500", "",
+                  kEndBeforeStart},
+        TypedCase{"HalfSecondIsKeptAndDrawnRoundedDownToEven", "00:00:04.5", nullptr,
+                  TCommit::Exit, 4, 0, "00:00:04.500", "00:00:00", "[ 00:00:04.500", "",
+                  kEndBeforeStart},
+        TypedCase{"EndFractionIsKeptInTheLength", "00:00:03", "00:00:10.7", TCommit::Enter, 3, 11,
+                  "00:00:03", "00:00:10.700", "[ 00:00:03", "00:00:10.700 ]",
+                  LengthText("00:00:07.700")},
+        TypedCase{"BelowAMillisecondIsCutAsShown", "00:00:01.2349", "00:00:02.0001",
+                  TCommit::Exit, 1, 2, "00:00:01.234", "00:00:02", "[ 00:00:01.234",
+                  "00:00:02 ]", LengthText("00:00:00.766")},
+        TypedCase{"MarksWithinOneBarSecondAreStillARange", "00:00:05.1", "00:00:05.4",
+                  TCommit::Enter, 5, 5, "00:00:05.100", "00:00:05.400", "[ 00:00:05.100",
+                  "00:00:05.400 ]", LengthText("00:00:00.300")},
         TypedCase{"EndBeyondTheSourceCountsToItsEnd", "00:00:03", "00:02:00", TCommit::Exit, 3, 60,
                   "00:00:03", "00:02:00", "[ 00:00:03", "00:02:00 ]", LengthText("00:00:57")},
         TypedCase{"StartAfterEndIsOnlyReported", "00:00:20", "00:00:10", TCommit::Enter, 20, 10,

@@ -53,17 +53,20 @@ TEST_F(SettingsDialog, LayoutCaptionsAndTabOrder) {
         EXPECT_EQ(controls[i - 1].widget->nextInFocusChain(), controls[i].widget) << i;
 }
 
-TEST_F(SettingsDialog, EnterAndEscapeDoNothing) {
+TEST_F(SettingsDialog, EnterDoesNothingAndEscapeCancels) {
     createWindows();
     MainForm->tbtnSettings->click();
     SettingForm->btnOK->setFocus();
-    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
         QTest::keyClick(SettingForm->btnOK, key);
         EXPECT_TRUE(SettingForm->isVisible()) << key;
     }
-    EXPECT_FALSE(QFile::exists(appDir() + "Preferences.ini")) << "OK ran";
     for (QPushButton* button : SettingForm->findChildren<QPushButton*>())
         EXPECT_FALSE(button->isDefault() || button->autoDefault()) << button->text().toStdString();
+    QTest::keyClick(SettingForm->btnOK, Qt::Key_Escape);
+    EXPECT_FALSE(SettingForm->isVisible());
+    EXPECT_TRUE(MainForm->isEnabled());
+    EXPECT_FALSE(QFile::exists(appDir() + "Preferences.ini")) << "OK ran";
 }
 
 TEST_F(SettingsDialog, MainWindowDisabledExactlyWhileShown) {

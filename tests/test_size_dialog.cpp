@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -147,6 +149,7 @@ TEST_P(SizeDialogClosing, UnansweredCustomSizeFallsBackAndTheMainWindowReturns) 
 const SizeClosing kSizeClosings[] = {
     {"Cancel", [] { SizeForm->btnCancel->click(); }},
     {"TitleBarButton", [] { SizeForm->close(); }},
+    {"EscapeInAField", [] { QTest::keyClick(SizeForm->edtWidth, Qt::Key_Escape); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Ways, SizeDialogClosing, ::testing::ValuesIn(kSizeClosings),

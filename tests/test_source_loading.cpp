@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <ostream>
 
 #include "app/Main.h"
 #include "platform/media/FilterGraph.h"
@@ -123,17 +124,61 @@ TEST_F(SourceLoading, BarTimerMovesTheCurrentPositionWhilePlaying) {
     EXPECT_EQ(MainForm->labCurrent->text(), paused);
 }
 
-TEST_F(SourceLoading, UnreadableFileStillCountsAsLoaded) {
+// A file that cannot be a source is named with the reason, and nothing of
+// the source before it stays: Start then blames the file, not the times.
+struct FailedLoadCase {
+    const char* name;
+    const char* file;
+    const char* reason;
+};
+
+void PrintTo(const FailedLoadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FailedLoad : public AppFixture, public ::testing::WithParamInterface<FailedLoadCase> {};
+
+TEST_P(FailedLoad, NamesTheFileAndClearsTheOldSource) {
     writeFile("broken.avi", "no video in here");
+    const QString song = appDir() + "song.mp4";
+    RunProgram("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i",
+                          "sine=frequency=440:duration=2", song});
     createWindows();
-    MainForm->LoadSource(appDir() + "broken.avi");
+    MainForm->LoadSource(MakeClip(3.0));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return !UniformlyBlack(MainForm->VideoWindow->grab().toImage()); }, 5000));
+    MainForm->SetRangeStart(1);
+    MainForm->SetRangeEnd(2);
+
+    const QString bad = appDir() + GetParam().file;
+    MainForm->LoadSource(bad);
+    ASSERT_EQ(MessageBoxSeam::ShownBoxes().size(), 1);
+    const MessageBoxSeam::Shown& box = MessageBoxSeam::ShownBoxes()[0];
+    EXPECT_TRUE(box.text.startsWith("Unable to open " + bad + ": ")) << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains(GetParam().reason)) << box.text.toStdString();
+    EXPECT_EQ(box.kind, TMessageKind::Information);
+    EXPECT_EQ(MainForm->edtSource->text(), "");
     EXPECT_EQ(MainForm->labRight->text(), "00:00:00");
     EXPECT_EQ(MainForm->labMiddle->text(), "00:00:00");
-    EXPECT_TRUE(MainForm->SourceLoaded);
-    EXPECT_FALSE(MainForm->VideoWindow->isHidden());
+    EXPECT_EQ(MainForm->edtStart->text(), "00:00:00");
+    EXPECT_EQ(MainForm->edtEnd->text(), "00:00:00");
+    EXPECT_TRUE(MainForm->labStart->isHidden());
+    EXPECT_TRUE(MainForm->labLength->isHidden());
     EXPECT_EQ(MainForm->FilterGraph->Duration(), 0);
-    EXPECT_TRUE(QTest::qWaitFor([] { return !MessageBoxSeam::ShownBoxes().isEmpty(); }, 3000));
-    QTest::qWait(300);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] { return UniformlyBlack(MainForm->VideoWindow->grab().toImage()); }, 5000))
+        << "the old picture is gone";
+
+    MessageBoxSeam::Clear();
+    MainForm->RunSplitJob(QString());
     ASSERT_EQ(MessageBoxSeam::ShownBoxes().size(), 1);
-    EXPECT_EQ(MessageBoxSeam::ShownBoxes()[0].kind, TMessageKind::Error);
+    EXPECT_EQ(MessageBoxSeam::ShownBoxes()[0].text, "Please specify a valid input video file.");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    SourceLoading, FailedLoad,
+    ::testing::Values(FailedLoadCase{"Unreadable", "broken.avi", "cannot be read as a video"},
+                      FailedLoadCase{"NoVideo", "song.mp4", "it holds no video"}),
+    [](const ::testing::TestParamInfo<FailedLoadCase>& info) {
+        return std::string(info.param.name);
+    });

@@ -2,6 +2,7 @@
 
 #include <csignal>
 
+#include "source/TimeCode.h"
 #include "split/EncoderArguments.h"
 #include "split/EncoderCommand.h"
 #include "split/EncoderOutput.h"
@@ -40,6 +41,26 @@ TEST(SplitUnits, EqualSectionsTileTheRangeExactly) {
         EXPECT_NEAR(end, 41, 1e-9) << count;
     }
     EXPECT_TRUE(PlanSections(10, 20, 0).isEmpty());
+}
+
+// Marks taken from frames of a 29.97 fps source, as the fields show them.
+TEST(SplitUnits, MillisecondMarksReachTheCommandLineAndTileExactly) {
+    const double start = TimeCodeToSeconds("00:00:02.235");
+    const double end = TimeCodeToSeconds("00:00:03.737");
+    const QVector<TSection> single = PlanSections(start, end, 1);
+    ASSERT_EQ(single.size(), 1);
+    EXPECT_EQ(single[0].Start, "2.235");
+    EXPECT_EQ(single[0].Length, "1.502");
+    const QVector<TSection> equal = PlanSections(start, end, 3);
+    ASSERT_EQ(equal.size(), 3);
+    const char* starts[] = {"2.235", "2.736", "3.236"};
+    double reached = start;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(equal[i].Start, starts[i]);
+        EXPECT_NEAR(equal[i].Start.toDouble(), reached, 1e-9) << i;
+        reached = equal[i].Start.toDouble() + equal[i].LengthSeconds;
+    }
+    EXPECT_NEAR(reached, end, 1e-9);
 }
 
 TEST(SplitUnits, SingleSectionKeepsTheRange) {

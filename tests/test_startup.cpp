@@ -2,6 +2,8 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLineEdit>
 
@@ -14,10 +16,26 @@
 #include "profiles/OutputSettings.h"
 #include "split/Countdown.h"
 #include "support/AppFixture.h"
+#include "support/Media.h"
 
 namespace {
 
-class StartupTest : public AppFixture {};
+class StartupTest : public AppFixture {
+protected:
+    // A real video under the name given.
+    void writeVideo(const QString& relativePath) const {
+        writeFile(relativePath, QByteArray());
+        QFile::remove(appDir() + relativePath);
+        QFile::copy(MakeClip(2), appDir() + relativePath);
+    }
+};
+
+// The message for a file that cannot be a source, empty when none was shown.
+QString UnopenableMessage() {
+    for (const MessageBoxSeam::Shown& box : MessageBoxSeam::ShownBoxes())
+        if (box.text.startsWith("Unable to open ")) return box.text;
+    return QString();
+}
 
 }  // namespace
 
@@ -37,7 +55,8 @@ TEST_F(StartupTest, CreatesEveryWindowAndTheApplicationValues) {
     EXPECT_FALSE(MainForm->SourceLoaded);
     EXPECT_EQ(MainForm->JobState, 0);
     EXPECT_EQ(MainForm->SupportedExtensions,
-              QStringList({".avi", ".mpg", ".mpeg", ".mp4", ".wmv", ".mov", ".vob", ".asf"}));
+              QStringList({".avi", ".mpg", ".mpeg", ".mp4", ".wmv", ".mov", ".vob", ".asf", ".mkv",
+                           ".webm", ".m4v", ".ts", ".m2ts", ".mts", ".3gp", ".flv", ".ogv"}));
 }
 
 TEST_F(StartupTest, CaptionShowsTheStoredVersionAsWritten) {
@@ -66,7 +85,7 @@ TEST_F(StartupTest, ProfileListFollowsTheCatalogueWithNothingSelectedBeforePrefe
 
 TEST_F(StartupTest, MissingProfileFolderIsShownAndStartUpGoesOn) {
     const QString clip = appDir() + "clips/Holiday.AVI";
-    writeFile("clips/Holiday.AVI", "not really a video");
+    writeVideo("clips/Holiday.AVI");
     writeFile("Profiles", "a file where the folder should be");
     createWindows(clip);
     ASSERT_FALSE(MessageBoxSeam::ShownBoxes().isEmpty());
@@ -78,27 +97,33 @@ TEST_F(StartupTest, MissingProfileFolderIsShownAndStartUpGoesOn) {
 
 TEST_F(StartupTest, CommandLineSource) {
     const auto writeSources = [this] {
-        writeFile("clips/Holiday.AVI", "x");
-        writeFile("clips/trip.mov", "x");
-        writeFile("clips/other.mov", "x");
+        writeVideo("clips/Holiday.AVI");
+        writeVideo("clips/trip.mov");
+        writeVideo("clips/other.mov");
         writeFile("clips/notes.txt", "x");
         writeFile("list.TMP",
                   (appDir() + "clips/trip.mov\r\n" + appDir() + "clips/other.mov\r\n").toUtf8());
         writeFile("empty.tmp", "");
         writeFile("blank-first.tmp", ("\n" + appDir() + "clips/trip.mov\n").toUtf8());
     };
-    const std::pair<QString, QString> cases[] = {
-        {QString(), QString()},
-        {"clips/Holiday.AVI", "clips/Holiday.AVI"},
-        {"\"clips/Holiday.AVI\"", "clips/Holiday.AVI"},
-        {"list.TMP", "clips/trip.mov"},
-        {"empty.tmp", QString()},
-        {"blank-first.tmp", QString()},
-        {"clips/missing.avi", QString()},
-        {"clips/notes.txt", QString()},
-        {"clips", QString()},
+    // A file that is named but cannot be opened is reported, with why.
+    struct Case {
+        QString argument;
+        QString opened;
+        QString reason;
     };
-    for (const auto& [argument, opened] : cases) {
+    const Case cases[] = {
+        {QString(), QString(), QString()},
+        {"clips/Holiday.AVI", "clips/Holiday.AVI", QString()},
+        {"\"clips/Holiday.AVI\"", "clips/Holiday.AVI", QString()},
+        {"list.TMP", "clips/trip.mov", QString()},
+        {"empty.tmp", QString(), QString()},
+        {"blank-first.tmp", QString(), QString()},
+        {"clips/missing.avi", QString(), "the file does not exist"},
+        {"clips/notes.txt", QString(), "files of this type are not supported"},
+        {"clips", QString(), "it is a folder"},
+    };
+    for (const auto& [argument, opened, reason] : cases) {
         startAfresh();
         writeSources();
         QString arg = argument;
@@ -107,18 +132,27 @@ TEST_F(StartupTest, CommandLineSource) {
         EXPECT_EQ(MainForm->edtSource->text(), opened.isEmpty() ? QString() : appDir() + opened)
             << argument.toStdString();
         EXPECT_EQ(MainForm->SourceLoaded, !opened.isEmpty()) << argument.toStdString();
+        const QString message = UnopenableMessage();
+        EXPECT_EQ(message.isEmpty(), reason.isEmpty()) << argument.toStdString();
+        if (!reason.isEmpty()) {
+            EXPECT_TRUE(message.contains(QFileInfo(argument).fileName())) << message.toStdString();
+            EXPECT_TRUE(message.contains(reason)) << message.toStdString();
+        }
     }
 }
 
 TEST_F(StartupTest, DropsOpenTheFirstSupportedExistingFileUnlessBusy) {
-    writeFile("a.mov", "x");
-    writeFile("b.avi", "x");
+    writeVideo("a.mov");
+    writeVideo("b.avi");
     writeFile("c.txt", "x");
     createWindows();
     MainForm->DropFiles({appDir() + "c.txt", appDir() + "a.mov"});
     EXPECT_FALSE(MainForm->SourceLoaded);
+    EXPECT_TRUE(UnopenableMessage().contains("c.txt"));
+    MessageBoxSeam::Clear();
     MainForm->DropFiles({appDir() + "missing.avi"});
     EXPECT_FALSE(MainForm->SourceLoaded);
+    EXPECT_TRUE(UnopenableMessage().contains("missing.avi"));
 
     MainForm->DropFiles({appDir() + "a.mov", appDir() + "b.avi", appDir() + "c.txt"});
     EXPECT_EQ(MainForm->edtSource->text(), appDir() + "a.mov");
@@ -130,7 +164,7 @@ TEST_F(StartupTest, DropsOpenTheFirstSupportedExistingFileUnlessBusy) {
 
 TEST_F(StartupTest, LongDroppedNamesArriveWhole) {
     const QString name = QString(120, 'n') + "/" + QString(150, 'm') + ".avi";
-    writeFile(name, "x");
+    writeVideo(name);
     createWindows();
     MainForm->DropFiles({appDir() + name});
     EXPECT_EQ(MainForm->edtSource->text(), appDir() + name);

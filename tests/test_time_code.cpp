@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 
 #include "platform/logic/Numbers.h"
 #include "source/TimeCode.h"
@@ -77,4 +78,52 @@ TEST(Numbers, RoundHalfEven) {
     const std::pair<double, qint64> cases[] = {{12.5, 12}, {37.5, 38},  {0.5, 0},   {1.5, 2},
                                                {-2.5, -2}, {2.4999, 2}, {89.5, 90}, {-0.6, -1}};
     for (const auto& [value, expected] : cases) EXPECT_EQ(RoundHalfEven(value), expected) << value;
+}
+
+// --- Marks to the millisecond -----------------------------------------
+
+struct ExactCase {
+    const char* name;
+    double seconds;
+    const char* shown;  // with "." as the separator
+};
+
+void PrintTo(const ExactCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ExactTimeCode : public ::testing::TestWithParam<ExactCase> {};
+
+TEST_P(ExactTimeCode, ShowsMillisecondsOnlyWhenNotWhole) {
+    EXPECT_EQ(SecondsToExactTimeCode(GetParam().seconds), GetParam().shown);
+}
+
+TEST_P(ExactTimeCode, ReadsBackWhatItShowsInEitherLocale) {
+    for (const QLocale& locale : {QLocale(QLocale::C), QLocale(QLocale::German, QLocale::Germany)}) {
+        const ScopedLocale scoped(locale);
+        const QString shown = SecondsToExactTimeCode(GetParam().seconds);
+        EXPECT_EQ(SecondsToExactTimeCode(TimeCodeToSeconds(shown)), shown) << shown.toStdString();
+        EXPECT_EQ(WholeMilliseconds(TimeCodeToSeconds(shown)),
+                  WholeMilliseconds(GetParam().seconds))
+            << shown.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TimeCode, ExactTimeCode,
+    ::testing::Values(ExactCase{"Zero", 0, "00:00:00"},
+                      ExactCase{"WholeSecondKeepsTheShortForm", 61, "00:01:01"},
+                      ExactCase{"HalfSecond", 5.5, "00:00:05.500"},
+                      ExactCase{"TruncatesBelowTheMillisecond", 59.9996, "00:00:59.999"},
+                      ExactCase{"FrameOf2997", 1001.0 / 30000 * 31, "00:00:01.034"},
+                      ExactCase{"SumNoiseIsNoLostMillisecond", 10.7 - 3, "00:00:07.700"},
+                      ExactCase{"LeadingZerosInTheFraction", 3600.007, "01:00:00.007"},
+                      ExactCase{"NegativeUnderOneSecond", -0.25, "00:00:-00.250"},
+                      ExactCase{"NegativeWithMinutes", -65.5, "00:-01:-05.500"}),
+    [](const ::testing::TestParamInfo<ExactCase>& info) { return std::string(info.param.name); });
+
+TEST(TimeCode, ExactTimeCodeUsesTheLocaleSeparator) {
+    const ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(SecondsToExactTimeCode(5.5), "00:00:05,500");
+    EXPECT_EQ(TimeCodeToSeconds("00:00:05,500"), 5.5);
 }

@@ -2,12 +2,18 @@
 
 #include <mpv/client.h>
 
+#include <QEventLoop>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <limits>
+#include <optional>
+#include <utility>
 
+#include "platform/media/KeyFrames.h"
 #include "platform/media/MediaFacts.h"
 #include "platform/media/VideoWindow.h"
 #include "platform/seams/ErrorBox.h"
@@ -38,6 +44,18 @@ qint32 ReadDuration(const QString& path, QString* error) {
                                       qint64(std::numeric_limits<qint32>::max())));
 }
 
+// A step past the last frame shows nothing new: waiting ends here.
+constexpr int SettleLimitMs = 1000;
+constexpr int StepPollMs = 4;
+
+// Toward the earlier millisecond, after microseconds, so that a frame at
+// exactly 1.0 s held as 0.99999... still reads 1000.
+qint32 Milliseconds(double seconds) {
+    const double microseconds = std::nearbyint(
+        qBound(0.0, seconds * 1e6, double(std::numeric_limits<qint32>::max()) * 1000.0));
+    return static_cast<qint32>(static_cast<qint64>(microseconds) / 1000);
+}
+
 QString RenderError(const QString& path, const QString& reason) {
     return QStringLiteral("Unable to render %1: %2").arg(path, reason);
 }
@@ -54,6 +72,14 @@ struct TFilterGraph::Impl {
     // Until mpv restarts playback after our seek, its reports are older
     // than the position we already hold.
     bool seeking = false;
+    // A forward frame step is done when the picture's time moves on.
+    std::optional<double> steppingFrom;
+    // mpv refuses seeks until the file has loaded: one asked for earlier
+    // waits here.
+    bool loading = false;
+    std::optional<qint32> pendingSeek;
+    QVector<qint32> keyFrames;
+    bool keyFramesRead = false;
     std::atomic_bool drainQueued{false};
 
     void Command(std::initializer_list<QByteArray> words) {
@@ -62,6 +88,10 @@ struct TFilterGraph::Impl {
         for (const QByteArray& word : words) argv.append(word.constData());
         argv.append(nullptr);
         mpv_command_async(mpv, 0, argv.data());
+    }
+
+    void Seek(qint32 milliseconds) {
+        Command({"seek", QByteArray::number(milliseconds / 1000.0, 'f', 3), "absolute+exact"});
     }
 };
 
@@ -156,15 +186,29 @@ void TFilterGraph::DrainEvents() {
                 << message->prefix << message->level << QString::fromUtf8(message->text).trimmed();
         } else if (event->event_id == MPV_EVENT_PROPERTY_CHANGE) {
             const auto* property = static_cast<const mpv_event_property*>(event->data);
-            if (property->format == MPV_FORMAT_DOUBLE && !d_->seeking &&
-                qstrcmp(property->name, "time-pos") == 0)
-                d_->position =
-                    static_cast<qint32>(*static_cast<const double*>(property->data) * 1000);
+            if (property->format != MPV_FORMAT_DOUBLE || d_->seeking ||
+                qstrcmp(property->name, "time-pos") != 0)
+                continue;
+            const double seconds = *static_cast<const double*>(property->data);
+            d_->position = Milliseconds(seconds);
+            if (d_->steppingFrom && *d_->steppingFrom != seconds) {
+                d_->steppingFrom.reset();
+                emit Settled();
+            }
+        } else if (event->event_id == MPV_EVENT_FILE_LOADED) {
+            d_->loading = false;
+            if (const std::optional<qint32> seek = std::exchange(d_->pendingSeek, std::nullopt))
+                d_->Seek(*seek);
         } else if (event->event_id == MPV_EVENT_PLAYBACK_RESTART) {
-            d_->seeking = false;
+            // The time reported before the picture came may be stale.
+            const bool wasSeeking = std::exchange(d_->seeking, false);
+            RefreshPosition();
+            if (wasSeeking) emit Settled();
         } else if (event->event_id == MPV_EVENT_END_FILE) {
             const auto* end = static_cast<const mpv_event_end_file*>(event->data);
             if (end->reason == MPV_END_FILE_REASON_ERROR) {
+                d_->loading = d_->seeking = false;
+                d_->pendingSeek.reset();
                 const QString text =
                     RenderError(d_->path, QString::fromUtf8(mpv_error_string(end->error)));
                 // Shown from the loop, not from inside the drain.
@@ -184,7 +228,11 @@ void TFilterGraph::ClearGraph() {
     d_->Command({"stop"});
     d_->path.clear();
     d_->duration = d_->position = 0;
-    d_->seeking = false;
+    d_->seeking = d_->loading = false;
+    d_->pendingSeek.reset();
+    d_->steppingFrom.reset();
+    d_->keyFrames.clear();
+    d_->keyFramesRead = false;
     SetState(TState::Stopped);
 }
 
@@ -201,6 +249,8 @@ bool TFilterGraph::RenderFile(const QString& path) {
     d_->path = path;
     d_->Command({"set", "pause", "yes"});
     d_->Command({"loadfile", path.toUtf8(), "replace"});
+    // Settled once the first picture is shown.
+    d_->loading = d_->seeking = true;
     return true;
 }
 
@@ -238,23 +288,102 @@ qint32 TFilterGraph::Position() const {
 
 void TFilterGraph::SetPosition(qint32 milliseconds) {
     if (d_->path.isEmpty()) return;
-    d_->Command({"seek", QByteArray::number(milliseconds / 1000.0, 'f', 3), "absolute"});
+    d_->steppingFrom.reset();
+    if (d_->loading)
+        d_->pendingSeek = milliseconds;
+    else
+        d_->Seek(milliseconds);
     // Readers see the new place before mpv reports it.
     d_->position = milliseconds;
     d_->seeking = true;
 }
 
+bool TFilterGraph::Settling() const {
+    return d_->mpv && (d_->seeking || d_->steppingFrom);
+}
+
+// Window events go on (the picture is drawn meanwhile); the user's input
+// waits, so that no key acts on a frame not yet shown.
+void TFilterGraph::WaitUntilSettled() {
+    if (!Settling()) return;
+    QEventLoop loop;
+    connect(this, &TFilterGraph::Settled, &loop, &QEventLoop::quit);
+    QTimer::singleShot(SettleLimitMs, &loop, &QEventLoop::quit);
+    // mpv reports a property only when it differs from its last report, so
+    // a step back to a time it last reported stays silent: look instead.
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [this] {
+        double seconds = 0;
+        if (d_->steppingFrom &&
+            mpv_get_property(d_->mpv, "time-pos", MPV_FORMAT_DOUBLE, &seconds) >= 0 &&
+            seconds != *d_->steppingFrom) {
+            d_->steppingFrom.reset();
+            d_->position = Milliseconds(seconds);
+            emit Settled();
+        }
+    });
+    poll.start(StepPollMs);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!Settling()) return;
+    d_->seeking = false;
+    d_->steppingFrom.reset();
+    RefreshPosition();
+}
+
+void TFilterGraph::RefreshPosition() {
+    double seconds = 0;
+    if (d_->mpv && !d_->path.isEmpty() &&
+        mpv_get_property(d_->mpv, "time-pos", MPV_FORMAT_DOUBLE, &seconds) >= 0)
+        d_->position = Milliseconds(seconds);
+}
+
+qint32 TFilterGraph::MarkPosition() {
+    WaitUntilSettled();
+    if (d_->state != TState::Playing) RefreshPosition();
+    return d_->position;
+}
+
 void TFilterGraph::StepFrames(int frames) {
-    double fps = 0;
-    if (d_->path.isEmpty() ||
-        mpv_get_property(d_->mpv, "container-fps", MPV_FORMAT_DOUBLE, &fps) < 0 || fps <= 0)
-        return;
+    if (d_->path.isEmpty()) return;
     Pause();
-    // Whole frames from the nearest frame start, as the held milliseconds
-    // are truncated.
-    const qint64 frame = qRound64(d_->position * fps / 1000.0) + frames;
-    const qint64 last = qMax<qint64>(0, qint64(d_->duration * fps / 1000.0) - 1);
-    SetPosition(static_cast<qint32>(qRound64(qBound(qint64(0), frame, last) * 1000.0 / fps)));
+    for (int i = 0; i < qAbs(frames); ++i) {
+        WaitUntilSettled();
+        RefreshPosition();
+        if (frames > 0) {
+            int ended = 0;
+            mpv_get_property(d_->mpv, "eof-reached", MPV_FORMAT_FLAG, &ended);
+            double seconds = 0;
+            if (ended || mpv_get_property(d_->mpv, "time-pos", MPV_FORMAT_DOUBLE, &seconds) < 0)
+                break;
+            d_->steppingFrom = seconds;
+            d_->Command({"frame-step"});
+        } else {
+            if (d_->position <= 0) break;
+            d_->seeking = true;
+            d_->Command({"frame-back-step"});
+        }
+    }
+    WaitUntilSettled();
+}
+
+void TFilterGraph::JumpKeyFrame(int direction) {
+    if (d_->path.isEmpty() || direction == 0) return;
+    if (!d_->keyFramesRead) {
+        d_->keyFrames = ReadKeyFrameTimes(d_->path);
+        d_->keyFramesRead = true;
+    }
+    const qint32 now = MarkPosition();
+    const QVector<qint32>& keys = d_->keyFrames;
+    if (direction > 0) {
+        const auto next = std::upper_bound(keys.begin(), keys.end(), now);
+        if (next == keys.end()) return;
+        SetPosition(*next);
+    } else {
+        const auto after = std::lower_bound(keys.begin(), keys.end(), now);
+        if (after == keys.begin()) return;
+        SetPosition(*(after - 1));
+    }
+    WaitUntilSettled();
 }
 
 void TFilterGraph::SetVideoWindow(TVideoWindow* window) {

@@ -35,19 +35,33 @@ public:
 
     // Milliseconds; 0 when unknown.
     qint32 Duration() const;
+    // Where playback is, toward the earlier millisecond; right after a
+    // seek, where it is going.
     qint32 Position() const;
+    // Exact: the picture shown at the time asked, or the first after it.
     void SetPosition(qint32 milliseconds);
-    // Pauses and moves by whole frames of the video (negative: back), to
-    // the exact frame; nothing without a frame rate.
+    // The time of the picture on the screen once any seek or step has
+    // shown it; while playing, the position now.
+    qint32 MarkPosition();
+    // Pauses and moves by whole frames of the video (negative: back), by
+    // the stream's own times, and returns once the frame is shown.
     void StepFrames(int frames);
+    // Moves to the previous (negative) or next key frame of the video, and
+    // returns once it is shown; nothing beyond the first or last.
+    void JumpKeyFrame(int direction);
 
     void SetVideoWindow(TVideoWindow* window);
 
 signals:
     void StateChanged(TFilterGraph::TState state);
+    // A seek or frame step has shown its picture.
+    void Settled();
 
 private:
     void DrainEvents();
+    bool Settling() const;
+    void WaitUntilSettled();
+    void RefreshPosition();
     void SetState(TState state);
     void ShutDownPlayer();
 
