@@ -14,6 +14,7 @@
 #include "platform/seams/MessageBox.h"
 #include "platform/system/AppEnvironment.h"
 #include "platform/system/FfmpegCheck.h"
+#include "profiles/ProfileCatalogue.h"
 #include "source/SourceCheck.h"
 
 namespace {
@@ -76,10 +77,7 @@ void TMainForm::FormCreate() {
 
     // The steps below do not depend on one another: an error in one is
     // shown and the others still run.
-    Guarded([this] {
-        for (const QString& name : ListFilesWithExtension(ProfilesFolder(), ".apf"))
-            cmbProfile->addItem(StripExtension(name));
-    })();
+    Guarded([this] { cmbProfile->addItems(ProfileCatalogueNames()); })();
     Guarded([this] {
         const QString arg = Unquoted(FirstCommandLineArgument());
         std::optional<QString> candidate = arg.isEmpty() ? std::nullopt : std::optional(arg);

@@ -67,7 +67,10 @@ void LoadPreferences(const QString& section) {
     form->chkTurnoff->setChecked(ReadSwitch(ini, installed, section, kTurnOff));
 
     QComboBox* const profiles = MainForm->cmbProfile;
-    const int index = ini.ReadInteger(kMain, "Profile", 0);
+    // By name first: a profile added since moves the others in the list.
+    const QString name = ini.ReadString(kMain, "Profile Name", QString());
+    int index = name.isEmpty() ? -1 : profiles->findText(name);
+    if (index < 0) index = ini.ReadInteger(kMain, "Profile", 0);
     profiles->setCurrentIndex(index >= 0 && index < profiles->count() ? index : -1);
     if (ini.TooLarge()) SayTooLarge(ini.FileName());
 }
@@ -89,6 +92,9 @@ void SavePreferences() {
     ini.WriteBool(kMain, kTurnOff.key, form->chkTurnoff->isChecked());
     // A profile folder that cannot be listed left the list empty: the stored
     // choice stays for a start that can list it again.
+    const QComboBox* const profiles = MainForm->cmbProfile;
     if (CanListFolder(ProfilesFolder()))
-        ini.WriteInteger(kMain, "Profile", MainForm->cmbProfile->currentIndex());
+        ini.WriteInteger(kMain, "Profile", profiles->currentIndex());
+    if (profiles->currentIndex() >= 0)
+        ini.WriteString(kMain, "Profile Name", profiles->currentText());
 }

@@ -1,6 +1,7 @@
 #include "profiles/OutputSettings.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include "platform/widgets/EscapeKey.h"
 #include "profiles/CustomSize.h"
 #include "profiles/OptionAssembly.h"
+#include "profiles/ProfileCatalogue.h"
 
 TopSettingForm* opSettingForm = nullptr;
 
@@ -69,10 +71,6 @@ TValueListEditor* MakeGrid(QWidget* parent) {
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return grid;
-}
-
-void AppendEmptyRows(TValueListEditor* grid, const QStringList& names) {
-    for (const QString& name : names) grid->AppendRow(name, QString());
 }
 
 // An empty grid still shows, and counts, one blank row.
@@ -130,17 +128,14 @@ void TopSettingForm::CreateControls() {
 
     Button1 = MakeButton(this, QStringLiteral("&OK"), QRect(216, 432, 75, 25));
     Button2 = MakeButton(this, QStringLiteral("&Cancel"), QRect(304, 432, 75, 25));
-
-    // What the groups hold until the first profile is loaded.
-    AppendEmptyRows(vleVideo, {"Video Codec", "Video Size", "Bit Rate", "Frame Rate", "Aspect",
-                               "Disable Video"});
-    AppendEmptyRows(vleAudio, {"Audio Codec", "Audio Bitrate", "Sample Rate", "Channels", "Volumn",
-                               "Disable Audio"});
-    AppendEmptyRows(vleAdvanced, {"Bit Exact Algorithms", "Deinterlace"});
-    SizeGridsToRows();
+    ShowProfile();
 }
 
 void TopSettingForm::ConnectHandlers() {
+    // Before the Video group's own handler, which reads what the user chose.
+    for (TRowGroup group : {TRowGroup::Video, TRowGroup::Audio, TRowGroup::Advanced})
+        connect(Grid(group), &TValueListEditor::StringsChange, this,
+                Guarded([this, group] { TakeShownValues(group); }));
     // Only a change by the user counts, as a program-set index runs no handler.
     connect(cmbProfile, &QComboBox::activated, this, Guarded([this](int) { cmbProfileChange(); }));
     connect(Button1, &QPushButton::clicked, this, Guarded([this] { Button1Click(); }));
@@ -188,6 +183,63 @@ void TopSettingForm::cmbProfileChange() {
     LoadProfile(ProfileFilePath(cmbProfile->currentText()));
 }
 
+TValueListEditor* TopSettingForm::Grid(TRowGroup group) const {
+    switch (group) {
+        case TRowGroup::Video:
+            return vleVideo;
+        case TRowGroup::Audio:
+            return vleAudio;
+        case TRowGroup::Advanced:
+            return vleAdvanced;
+    }
+    return nullptr;
+}
+
+QString TopSettingForm::ShownValue(TRowGroup group, const QString& rowName) const {
+    return profile_.Shown(group, rowName);
+}
+
+void TopSettingForm::SetShownValue(TRowGroup group, const QString& rowName, const QString& text) {
+    if (!profile_.Find(group, rowName)) return;
+    profile_.SetShown(group, rowName, text);
+    // The grid lists the group's rows in the profile's order, so its first
+    // row of that name is the same row.
+    TValueListEditor* grid = Grid(group);
+    grid->SetValue(grid->FindRow(rowName), text);
+}
+
+void TopSettingForm::LoadProfile(const QString& file) {
+    std::optional<TProfile> loaded = ReadProfile(file);
+    if (!loaded) return;
+    profile_ = std::move(*loaded);
+    OutputExtension = "." + profile_.type;
+    ShowProfile();
+}
+
+void TopSettingForm::ShowProfile() {
+    showing_ = true;
+    for (TValueListEditor* grid : {vleVideo, vleAudio, vleAdvanced}) grid->ClearRows();
+    for (const TProfileRow& row : profile_.rows) {
+        TValueListEditor* grid = Grid(row.group);
+        const int at = grid->AppendRow(row.name, QString());
+        if (row.list) grid->SetPickList(at, row.captions);
+        // A choice row takes no typing; its value is picked.
+        grid->SetReadOnly(at, row.list || row.readOnly);
+        grid->SetValue(at, row.shown);
+    }
+    showing_ = false;
+    SizeGridsToRows();
+}
+
+// What the user typed or picked in a grid, into the rows it shows.
+void TopSettingForm::TakeShownValues(TRowGroup group) {
+    if (showing_) return;
+    const TValueListEditor* grid = Grid(group);
+    int at = 0;
+    for (TProfileRow& row : profile_.rows)
+        if (row.group == group && at < grid->RowCount()) row.shown = grid->Value(at++);
+}
+
 void TopSettingForm::SizeGridsToRows() {
     for (TValueListEditor* grid : {vleVideo, vleAudio, vleAdvanced})
         grid->setFixedHeight(ShownRows(grid) * (kRowHeight + 1));
@@ -195,22 +247,15 @@ void TopSettingForm::SizeGridsToRows() {
 
 // The file always keeps the position of "Original Size"; the current
 // profile goes on showing, and the next jobs go on sending, the user's size.
-void TopSettingForm::GuardedSave(const std::function<void()>& save) {
-    const QString chosen = ShownValue(TRowGroup::Video, kVideoSize);
-    SetShownValue(TRowGroup::Video, kVideoSize, kOriginalSize);
-    try {
-        save();
-    } catch (...) {
-        // A failed write must not change what the next job sends.
-        SetShownValue(TRowGroup::Video, kVideoSize, chosen);
-        throw;
-    }
-    SetShownValue(TRowGroup::Video, kVideoSize, chosen);
+TProfile TopSettingForm::ProfileToStore() const {
+    TProfile stored = profile_;
+    stored.SetShown(TRowGroup::Video, kVideoSize, kOriginalSize);
+    return stored;
 }
 
 void TopSettingForm::Button1Click() {
     const QString file = ProfileFilePath(cmbProfile->currentText());
-    if (SourceExists(file)) GuardedSave([&] { SaveProfile(file); });
+    if (SourceExists(file)) SaveProfileValues(ProfileToStore(), file);
     hide();
 }
 
@@ -220,12 +265,35 @@ void TopSettingForm::Button2Click() {
 }
 
 void TopSettingForm::btnSaveAsClick() {
-    const std::optional<QString> target =
+    const std::optional<QString> chosen =
         ChooseSaveFile(this, QString(), QStringLiteral("Profiles (*.apf)|*.apf"), ProfilesFolder(),
                        QStringLiteral(".apf"));
-    if (!target) return;
+    if (!chosen) return;
     const QString source = ProfileFilePath(cmbProfile->currentText());
-    if (SourceExists(source)) GuardedSave([&] { SaveProfileAs(source, *target); });
+    if (!SourceExists(source)) return;
+    const QString target = WithProfileExtension(*chosen);
+    SaveProfileValuesAs(ProfileToStore(), source, target);
+    ListProfiles(target);
+}
+
+// Both lists list the profile folder again and name the saved profile, so
+// that OK goes on writing to it rather than to the profile it came from. A
+// file saved outside the folder is no profile: each list keeps its choice.
+// Nothing is loaded: the current profile already holds what was saved.
+void TopSettingForm::ListProfiles(const QString& savedFile) {
+    const QStringList names = ProfileCatalogueNames();
+    const QFileInfo saved(savedFile);
+    const auto select = [&](QComboBox* list) {
+        const QString before = list->currentText();
+        list->clear();
+        list->addItems(names);
+        int at = -1;
+        for (int i = 0; i < names.size() && at < 0; ++i)
+            if (QFileInfo(ProfileFilePath(names[i])) == saved) at = i;
+        list->setCurrentIndex(at >= 0 ? at : names.indexOf(before));
+    };
+    select(MainForm->cmbProfile);
+    select(cmbProfile);
 }
 
 void TopSettingForm::PaintCell(const TValueListEditor* grid, QPainter* painter, int column, int row,
@@ -311,7 +379,7 @@ void TopSettingForm::vleVideoStringsChange() {
 // the values shown here, as the option assembly takes them.
 QString TopSettingForm::RowHint(TRowGroup group, int row) const {
     const QString options = RowEncoderOptions(ProfileFilePath(MainForm->cmbProfile->currentText()),
-                                              group, Grid(group)->Key(row))
+                                              profile_, group, Grid(group)->Key(row))
                                 .trimmed();
     return options.isEmpty() ? QStringLiteral("nothing sent") : options;
 }

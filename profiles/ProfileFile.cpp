@@ -7,6 +7,14 @@ QString ProfileFilePath(const QString& name) {
     return ProfilesFolder() + name + ".apf";
 }
 
+bool KeepsSourceContainer(const QString& profileName) {
+    const QString source = QStringLiteral("source");
+    const QString byName = profileName == LosslessProfileName ? source : QString();
+    const QString container =
+        TIniFile(ProfileFilePath(profileName)).ReadString("Main", "Container", byName);
+    return container.compare(source, Qt::CaseInsensitive) == 0;
+}
+
 QStringList SplitCommaList(const QString& list) {
     QStringList items = list.split(',');
     // Whatever follows the last comma is no item.

@@ -102,7 +102,7 @@ bool Validate(TMainForm& form, qint32 durationMs, TJob* job) {
                       form.edtOutputDir);
     job->folder = WithTrailingBackslash(form.edtOutputDir->text());
     // The lossless cut copies the streams, so it keeps the source's container.
-    job->extension = form.cmbProfile->currentText() == LosslessProfileName
+    job->extension = KeepsSourceContainer(form.cmbProfile->currentText())
                          ? ExtractFileExt(job->source)
                          : OutputExtension;
     const QString longestName = ClipName(ExtractFileName(job->source), job->count, job->extension);
@@ -199,7 +199,8 @@ void TMainForm::imgStartClick() {
     const std::optional<QPoint> at = imgStart->LastClickPosition;
     if (at && !InsideStartCircle(*at, imgStart->size())) return;
     QString options;
-    BuildEncoderOptions(ProfileFilePath(cmbProfile->currentText()), options);
+    BuildEncoderOptions(ProfileFilePath(cmbProfile->currentText()), opSettingForm->Profile(),
+                        options);
     RunSplitJob(options);
 }
 

@@ -13,6 +13,3 @@ bool InsideStartCircle(QPoint position, QSize imageSize);
 // source duration, then every section. Lets tests run a job whatever the
 // preview reports.
 void RunSplitJobWithDuration(TMainForm& form, const QString& options, qint32 durationMs);
-
-// The profile that copies the source's streams and keeps its container.
-inline const QString LosslessProfileName = QStringLiteral("Settings of the source file.");

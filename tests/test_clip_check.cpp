@@ -137,7 +137,7 @@ TEST_P(ShippedProfileJob, ClipsPassTheCheck) {
     const QString profile = ProfileFilePath(GetParam());
     opSettingForm->LoadProfile(profile);
     QString options;
-    BuildEncoderOptions(profile, options);
+    BuildEncoderOptions(profile, opSettingForm->Profile(), options);
     const QString source = MakeClip(6);
     MainForm->edtSource->setText(source);
     MainForm->edtStart->setText("00:00:01");

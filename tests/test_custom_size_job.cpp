@@ -71,7 +71,7 @@ protected:
         MainForm->edtEnd->setText("00:00:03");
         MainForm->rdbStartEnd->setChecked(true);
         QString options;
-        BuildEncoderOptions(profile, options);
+        BuildEncoderOptions(profile, opSettingForm->Profile(), options);
         RunSplitJobWithDuration(*MainForm, options, qint32(ProbeDuration(source) * 1000));
     }
 

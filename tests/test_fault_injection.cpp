@@ -61,7 +61,7 @@ TEST_P(HostileProfile, RowCountBeyondTheBoundSkipsTheRows) {
     const QString path = loadProfile(ProfileWithRows(c.para, c.listed));
     EXPECT_EQ(opSettingForm->vleVideo->RowCount(), c.rowsTaken);
     QString options;
-    BuildEncoderOptions(path, options);
+    BuildEncoderOptions(path, opSettingForm->Profile(), options);
     EXPECT_EQ(options, QString(" -x v").repeated(c.rowsTaken));
 }
 

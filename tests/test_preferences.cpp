@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/Main.h"
+#include "app/Windows.h"
 #include "platform/logic/PlatformError.h"
 #include "platform/seams/MessageBox.h"
 #include "prefs/Preferences.h"
@@ -73,6 +74,54 @@ TEST_F(Preferences, ProfileIndexSelectsOnlyAnExistingEntry) {
     }
 }
 
+// The name wins while that profile exists, so that a profile added or
+// removed since, which moves the others, does not change the choice.
+TEST_F(Preferences, ProfileNameSelectsBeforeTheIndex) {
+    writeProfiles(3);
+    createWindows();
+    const struct {
+        const char* main;
+        int expected;
+    } cases[] = {
+        {"Profile=0\nProfile Name=P2\n", 2},   {"Profile Name=P1\n", 1},
+        {"Profile=2\nProfile Name=gone\n", 2},  // no longer listed: the index
+        {"Profile=2\nProfile Name=p1\n", 2},    // names are file names: case counts
+        {"Profile=2\nProfile Name=\n", 2},     {"Profile=5\nProfile Name=gone\n", -1},
+    };
+    for (const auto& c : cases) {
+        MainForm->cmbProfile->setCurrentIndex(0);
+        writePreferences(QByteArray("[Main]\n") + c.main);
+        LoadPreferences("Main");
+        EXPECT_EQ(MainForm->cmbProfile->currentIndex(), c.expected) << c.main;
+    }
+}
+
+TEST_F(Preferences, AddedProfileDoesNotSwitchTheStoredChoice) {
+    writeProfiles(3);
+    createWindows();
+    MainForm->cmbProfile->setCurrentIndex(1);
+    SavePreferences();
+    const QByteArray saved = preferences();
+    startAfresh();
+    writePreferences(saved);
+    writeProfiles(3);
+    writeFile("Profiles/A first.apf", "[Main]\n");
+    createWindows();
+    EXPECT_EQ(MainForm->cmbProfile->currentText(), "P1");
+}
+
+// A start that found no profiles must not forget which one was chosen.
+TEST_F(Preferences, StoredNameSurvivesAStartWithoutProfiles) {
+    writePreferences("[Main]\nProfile=1\nProfile Name=P2\n");
+    createWindows();
+    SavePreferences();
+    EXPECT_TRUE(preferences().contains("\nProfile Name=P2\n")) << preferences().toStdString();
+    writeProfiles(3);
+    DestroyApplicationWindows();
+    CreateApplicationWindows();
+    EXPECT_EQ(MainForm->cmbProfile->currentText(), "P2");
+}
+
 TEST_F(Preferences, LoadDefaultWithoutDefaultSectionGivesFallbacksAndMainProfile) {
     writeProfiles(3);
     writePreferences(
@@ -120,7 +169,7 @@ TEST_F(Preferences, SaveWritesMainInOrderAndKeepsTheRest) {
     EXPECT_EQ(preferences(),
               "[Main]\nVersion=2.0 beta\nPreview=1\nOverwrite=0\nAptotic=1\n"
               "Output Dir=/srv/out/\nAuto Open Dir=0\nAuto Exit=1\nAuto Turn Off=0\nProfile=1\n"
-              "\n[Default]\nOverwrite=0\n");
+              "Profile Name=P1\n\n[Default]\nOverwrite=0\n");
 }
 
 TEST_F(Preferences, SavingTwiceGivesTheSameBytes) {
@@ -140,6 +189,7 @@ TEST_F(Preferences, SavingTwiceGivesTheSameBytes) {
 TEST_F(Preferences, NoSelectionIsSavedAsMinusOne) {
     createWindows();  // an empty catalogue: nothing can be selected
     SavePreferences();
+    EXPECT_FALSE(preferences().contains("Profile Name")) << preferences().toStdString();
     EXPECT_TRUE(preferences().endsWith("\nProfile=-1\n")) << preferences().toStdString();
 }
 

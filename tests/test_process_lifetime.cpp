@@ -18,6 +18,7 @@
 #include "platform/seams/MessageBox.h"
 #include "prefs/Settings.h"
 #include "profiles/OptionAssembly.h"
+#include "profiles/OutputSettings.h"
 #include "profiles/ProfileFile.h"
 #include "split/SplitJob.h"
 #include "support/BuiltEncoder.h"
@@ -110,7 +111,7 @@ TEST_P(CancelledClip, PlaysThrough) {
     MainForm->cmbProfile->addItem(profile);
     MainForm->cmbProfileChange();
     QString options;
-    BuildEncoderOptions(ProfileFilePath(profile), options);
+    BuildEncoderOptions(ProfileFilePath(profile), opSettingForm->Profile(), options);
     MainForm->edtSource->setText(LargeClip());
     MainForm->edtStart->setText("00:00:00");
     MainForm->edtEnd->setText("00:01:00");

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHelpEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolTip>
@@ -141,7 +142,7 @@ TEST_P(EditorHints, ValueCellTellsWhatTheRowSends) {
     EXPECT_EQ(grid->ValueHint(grid->FindRow(c.row)), c.hint);
     // The same rule as the option string, row by row.
     QString options;
-    BuildEncoderOptions(path, options);
+    BuildEncoderOptions(path, opSettingForm->Profile(), options);
     if (QString(c.hint) != "nothing sent") {
         EXPECT_TRUE(options.contains(" " + QString(c.hint)));
     }
@@ -161,6 +162,30 @@ INSTANTIATE_TEST_SUITE_P(
         HintCase{"EmptyItem", TRowGroup::Audio, "Disable Audio", nullptr, "nothing sent"},
         HintCase{"BareSwitch", TRowGroup::Advanced, "Deinterlace", nullptr, "-deinterlace"}),
     [](const ::testing::TestParamInfo<HintCase>& info) { return std::string(info.param.name); });
+
+// What the user types and picks in the grids is the current profile, which
+// the next job's options are made from.
+TEST_F(EditorCells, TypingAndPickingChangeTheProfileValue) {
+    TValueListEditor* video = opSettingForm->vleVideo;
+    video->setCurrentCell(video->FindRow("Bit Rate"), 1);
+    auto* edit = qobject_cast<QLineEdit*>(video->indexWidget(video->currentIndex()));
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClicks(edit, "64k");
+    TValueListEditor* audio = opSettingForm->vleAudio;
+    audio->setCurrentCell(audio->FindRow("Channels"), 1);
+    auto* combo = qobject_cast<QComboBox*>(audio->indexWidget(audio->currentIndex()));
+    ASSERT_NE(combo, nullptr);
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Up);
+
+    const TProfile& profile = opSettingForm->Profile();
+    EXPECT_EQ(profile.Shown(TRowGroup::Video, "Bit Rate"), "64k");
+    EXPECT_EQ(profile.Shown(TRowGroup::Audio, "Channels"), "Mono");
+    QString options;
+    BuildEncoderOptions(path, profile, options);
+    EXPECT_EQ(options, " -vcodec mpeg4 -b 64k -ac 1 -deinterlace ");
+}
 
 TEST_F(EditorCells, HintsFollowTheMainWindowsProfileFile) {
     const TValueListEditor* grid = opSettingForm->vleVideo;

@@ -58,7 +58,7 @@ TEST_P(ShippedProfiles, Encodes) {
     ASSERT_TRUE(SourceExists(path));
     opSettingForm->LoadProfile(path);
     QString options;
-    BuildEncoderOptions(path, options);
+    BuildEncoderOptions(path, opSettingForm->Profile(), options);
     const QString out = appDir() + "out" + OutputExtension;
     const QStringList args = QStringList({"-y", "-i", MakeClip(2), "-ss", "0", "-t", "2"}) +
                              options.split(' ', Qt::SkipEmptyParts) + QStringList(out);

@@ -385,7 +385,7 @@ TEST_F(LosslessJob, EqualSectionsOfTheShippedProfileAreExact) {
     const QString profile = ProfileFilePath(LosslessProfileName);
     opSettingForm->LoadProfile(profile);
     QString options;
-    BuildEncoderOptions(profile, options);
+    BuildEncoderOptions(profile, opSettingForm->Profile(), options);
     EXPECT_EQ(options, " -c copy -cut exact");
 
     const QString source = MakeSource(kH264Ntsc);

@@ -27,11 +27,11 @@ void RealEncoderFixture::SetUp() {
 }
 
 void RealEncoderFixture::split(const QString& source, const QString& start, const QString& end,
-                               int count) {
+                               int count, const QString& options) {
     MainForm->edtSource->setText(source);
     MainForm->edtStart->setText(start);
     MainForm->edtEnd->setText(end);
     (count == 1 ? MainForm->rdbStartEnd : MainForm->rdbEqual)->setChecked(true);
     MainForm->edtSectionQty->setText(QString::number(count));
-    RunSplitJobWithDuration(*MainForm, QString(), qint32(ProbeDuration(source) * 1000));
+    RunSplitJobWithDuration(*MainForm, options, qint32(ProbeDuration(source) * 1000));
 }
