@@ -4,9 +4,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "app/AppGlobals.h"
 #include "app/Main.h"
 #include "platform/logic/IniFile.h"
+#include "platform/system/AppGlobals.h"
 #include "prefs/Settings.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <QFile>
 #include <QSaveFile>
 
-#include "app/FileHelpers.h"
 #include "platform/logic/IniFile.h"
 #include "platform/logic/PlatformError.h"
+#include "platform/system/FileHelpers.h"
 #include "platform/widgets/ValueListEditor.h"
 #include "profiles/OutputSettings.h"
 

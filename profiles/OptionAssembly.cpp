@@ -1,7 +1,7 @@
 #include "profiles/OptionAssembly.h"
 
-#include "app/FileHelpers.h"
 #include "platform/logic/IniFile.h"
+#include "platform/system/FileHelpers.h"
 #include "profiles/OptionRows.h"
 #include "profiles/OutputSettings.h"
 

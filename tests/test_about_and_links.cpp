@@ -12,9 +12,9 @@
 #include <ostream>
 
 #include "app/About.h"
-#include "app/AppGlobals.h"
 #include "app/Main.h"
 #include "platform/seams/Shell.h"
+#include "platform/system/AppGlobals.h"
 #include "support/AppFixture.h"
 
 namespace {

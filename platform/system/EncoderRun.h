@@ -44,6 +44,8 @@ public:
     // Views for those who name them: -1 or 0 when there is none.
     int PipeReadEnd() const { return readEnd_.Get(); }
     int PipeWriteEnd() const { return writeEnd_.Get(); }
+    // Readable once the encoder may have ended: Read() tells.
+    int ExitFd() const { return child_.ExitFd(); }
     pid_t ProcessId() const { return child_.Running() ? child_.Pid() : 0; }
 
 private:
