@@ -199,11 +199,7 @@ int main(int argc, char** argv) {
     std::thread client([&] {
         idle = Probe(watch);
         QMetaObject::invokeMethod(
-            qApp,
-            [&] {
-                RunSplitJobWithDuration(*MainForm, options, 60000);
-                QApplication::quit();
-            },
+            qApp, [&] { RunSplitJobWithDuration(*MainForm, options, 60000); },
             Qt::QueuedConnection);
         // The encoder under way before the probes begin.
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
@@ -213,6 +209,9 @@ int main(int argc, char** argv) {
             MessageBoxSeam::QueueAnswer(TMessageAnswer::Yes);
             MainForm->imgCancelClick();
         });
+        // Whether or not the job was still running: the window thread ends
+        // only once the client needs it no more.
+        QMetaObject::invokeMethod(qApp, &QApplication::quit, Qt::QueuedConnection);
     });
     application.exec();
     client.join();

@@ -321,7 +321,7 @@ TEST_F(ImageButtons, CircleCornersAreTransparent) {
     }
 }
 
-TEST(ImageButtons, StartCircle) {
+TEST(StartCircle, HitsOnlyInsideTheDrawnCircle) {
     const std::pair<QPoint, bool> cases[] = {
         {{55, 55}, true}, {{55, 7}, true}, {{55, 6}, false}, {{5, 5}, false}, {{103, 55}, true}};
     for (const auto& [point, inside] : cases)
