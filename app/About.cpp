@@ -7,10 +7,10 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-#include "app/AppGlobals.h"
 #include "app/Main.h"
 #include "platform/seams/ErrorBox.h"
 #include "platform/seams/Shell.h"
+#include "platform/system/AppGlobals.h"
 
 TAboutForm* AboutForm = nullptr;
 

@@ -84,7 +84,6 @@ TMainForm::TMainForm()
     setFixedSize(772, 410);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    ReadBuffer = QByteArray(4097, '\0');
     CreateControls();
     ConnectHandlers();
     FormCreate();

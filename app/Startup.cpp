@@ -6,14 +6,14 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "app/AppGlobals.h"
-#include "app/FileHelpers.h"
 #include "app/Main.h"
 #include "platform/logic/IniFile.h"
 #include "platform/seams/ErrorBox.h"
 #include "platform/seams/MessageBox.h"
 #include "platform/system/AppEnvironment.h"
+#include "platform/system/AppGlobals.h"
 #include "platform/system/FfmpegCheck.h"
+#include "platform/system/FileHelpers.h"
 #include "profiles/ProfileCatalogue.h"
 #include "source/SourceCheck.h"
 

@@ -5,13 +5,13 @@
 #include <QLineEdit>
 #include <QTimer>
 
-#include "app/AppGlobals.h"
-#include "app/FileHelpers.h"
 #include "app/Main.h"
 #include "platform/logic/IniFile.h"
 #include "platform/logic/WholeFile.h"
 #include "platform/seams/ErrorBox.h"
 #include "platform/seams/MessageBox.h"
+#include "platform/system/AppGlobals.h"
+#include "platform/system/FileHelpers.h"
 #include "prefs/Settings.h"
 
 namespace {

@@ -3,9 +3,9 @@
 
 #include "profiles/CurrentProfile.h"
 
-#include "app/FileHelpers.h"
 #include "platform/logic/IniFile.h"
 #include "platform/logic/WholeFile.h"
+#include "platform/system/FileHelpers.h"
 
 QString OutputExtension;
 

@@ -9,11 +9,11 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-#include "app/AppGlobals.h"
-#include "app/FileHelpers.h"
 #include "app/Main.h"
 #include "platform/seams/ErrorBox.h"
 #include "platform/seams/FileDialogs.h"
+#include "platform/system/AppGlobals.h"
+#include "platform/system/FileHelpers.h"
 #include "platform/widgets/Contrast.h"
 #include "platform/widgets/ValueListEditor.h"
 #include "platform/widgets/EscapeKey.h"

@@ -1,7 +1,7 @@
 #include "profiles/ProfileCatalogue.h"
 
-#include "app/AppGlobals.h"
-#include "app/FileHelpers.h"
+#include "platform/system/AppGlobals.h"
+#include "platform/system/FileHelpers.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "profiles/ProfileFile.h"
 
-#include "app/AppGlobals.h"
 #include "platform/logic/IniFile.h"
+#include "platform/system/AppGlobals.h"
 
 QString ProfileFilePath(const QString& name) {
     return ProfilesFolder() + name + ".apf";

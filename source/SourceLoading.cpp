@@ -2,13 +2,13 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "app/AppGlobals.h"
-#include "app/FileHelpers.h"
 #include "app/Main.h"
 #include "platform/logic/Numbers.h"
 #include "platform/media/FilterGraph.h"
 #include "platform/media/MediaFacts.h"
 #include "platform/media/VideoWindow.h"
+#include "platform/system/AppGlobals.h"
+#include "platform/system/FileHelpers.h"
 #include "platform/widgets/DSTrackBar.h"
 #include "prefs/Preferences.h"
 #include "source/SourceCheck.h"
@@ -71,7 +71,6 @@ void TMainForm::LoadSource(const QString& path) {
     ClearRange();
     labLength->hide();
     VideoWindow->show();
-    JobState = 0;
 }
 
 void TMainForm::tbtnOpenClick() {

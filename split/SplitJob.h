@@ -1,13 +1,8 @@
 #pragma once
 
-#include <QPoint>
-#include <QSize>
 #include <QString>
 
 class TMainForm;
-
-// The hot circle of the round Start image, in the image's coordinates.
-bool InsideStartCircle(QPoint position, QSize imageSize);
 
 // The job after its checks: the validation of RunSplitJob against the given
 // source duration, then every section. Lets tests run a job whatever the

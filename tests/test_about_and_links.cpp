@@ -12,10 +12,10 @@
 #include <ostream>
 
 #include "app/About.h"
-#include "app/AppGlobals.h"
 #include "app/Main.h"
 #include "platform/seams/MessageBox.h"
 #include "platform/seams/Shell.h"
+#include "platform/system/AppGlobals.h"
 #include "support/AppFixture.h"
 
 namespace {

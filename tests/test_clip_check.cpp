@@ -7,9 +7,9 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 
-#include "app/FileHelpers.h"
 #include "app/Main.h"
 #include "platform/seams/MessageBox.h"
+#include "platform/system/FileHelpers.h"
 #include "profiles/OptionAssembly.h"
 #include "profiles/OutputSettings.h"
 #include "profiles/ProfileFile.h"

@@ -138,7 +138,7 @@ TEST_P(MediaFault, EndsInAClearMessage) {
     const auto& box = MessageBoxSeam::ShownBoxes().first();
     EXPECT_EQ(box.caption, fault.caption) << box.text.toStdString();
     fault.check(box.text, box.details);
-    EXPECT_EQ(MainForm->JobState, 0);
+    EXPECT_EQ(MainForm->JobState(), TJobState::Idle);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QString>
 
-#include "app/AppGlobals.h"
+#include "platform/system/AppGlobals.h"
 #include "prefs/Settings.h"
 #include "support/AppFixture.h"
 

@@ -55,7 +55,7 @@ protected:
     void cancelAtFirstProgress() {
         QObject::connect(MainForm->pgbCurrent, &QProgressBar::valueChanged, MainForm,
                          [](int value) {
-                             if (value == 0 || MainForm->JobState != 1) return;
+                             if (value == 0 || MainForm->JobState() != TJobState::Running) return;
                              MessageBoxSeam::QueueAnswer(TMessageAnswer::Yes);
                              MainForm->imgCancelClick();
                          });
@@ -119,7 +119,7 @@ TEST_P(CancelledClip, PlaysThrough) {
     RunSplitJobWithDuration(*MainForm, options, 60000);
     EXPECT_EQ(shownCaptions(), QStringList{"Query"});
     EXPECT_TRUE(MainForm->panProgress->isHidden());
-    EXPECT_EQ(MainForm->JobState, 0);
+    EXPECT_EQ(MainForm->JobState(), TJobState::Idle);
     EXPECT_TRUE(nothingRunsInTheFolder());
     const QStringList made = QDir(outputDir()).entryList(QDir::Files);
     ASSERT_EQ(made.size(), 1) << made.join(' ').toStdString();

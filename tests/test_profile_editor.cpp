@@ -14,12 +14,12 @@
 #include <QTest>
 #include <QToolTip>
 
-#include "app/AppGlobals.h"
 #include "app/Main.h"
 #include "app/Windows.h"
 #include "platform/logic/IniFile.h"
 #include "platform/seams/FileDialogs.h"
 #include "platform/seams/MessageBox.h"
+#include "platform/system/AppGlobals.h"
 #include "platform/widgets/ValueListEditor.h"
 #include "prefs/Preferences.h"
 #include "prefs/Settings.h"

@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "platform/logic/PlatformError.h"
+#include "profiles/CurrentProfile.h"
 #include "support/FileLimits.h"
 #include "test_profile_fixture.h"
 
@@ -32,7 +33,7 @@ TEST_F(ProfileFullDisk, SaveAsKeepsTheTargetAndSaysSo) {
     {
         const ScopedFileSizeLimit full(8);
         try {
-            opSettingForm->SaveProfileAs(source, target);
+            SaveProfileValuesAs(opSettingForm->Profile(), source, target);
         } catch (const EPlatformError& error) {
             message = error.message();
         }
@@ -49,7 +50,7 @@ TEST_F(ProfileFullDisk, SaveKeepsTheProfileAndSaysSo) {
     opSettingForm->SetShownValue(TRowGroup::Video, "Quality", "Low");
     {
         const ScopedFileSizeLimit full(8);
-        EXPECT_THROW(opSettingForm->SaveProfile(path), EPlatformError);
+        EXPECT_THROW(SaveProfileValues(opSettingForm->Profile(), path), EPlatformError);
     }
     EXPECT_EQ(ReadAll(path), kProfile);
 }

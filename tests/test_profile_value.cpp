@@ -5,7 +5,7 @@
 
 #include <QFile>
 
-#include "app/AppGlobals.h"
+#include "platform/system/AppGlobals.h"
 #include "platform/logic/IniFile.h"
 #include "profiles/CurrentProfile.h"
 #include "profiles/OptionAssembly.h"

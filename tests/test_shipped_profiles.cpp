@@ -4,9 +4,9 @@
 #include <QDir>
 #include <QRegularExpression>
 
-#include "app/FileHelpers.h"
 #include "app/Main.h"
 #include "platform/logic/IniFile.h"
+#include "platform/system/FileHelpers.h"
 #include "profiles/OptionAssembly.h"
 #include "support/Media.h"
 #include "test_profile_fixture.h"

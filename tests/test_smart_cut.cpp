@@ -12,10 +12,10 @@
 #include <QTemporaryDir>
 #include <ostream>
 
-#include "app/FileHelpers.h"
 #include "app/Main.h"
 #include "platform/logic/Numbers.h"
 #include "platform/seams/MessageBox.h"
+#include "platform/system/FileHelpers.h"
 #include "profiles/OptionAssembly.h"
 #include "profiles/OutputSettings.h"
 #include "profiles/ProfileFile.h"

@@ -129,7 +129,7 @@ TEST_F(RealEncoder, CancelLeavesNoEncoderAndNoFfmpeg) {
     split(clip, "00:00:00", "00:02:00", 1);
     ASSERT_EQ(MessageBoxSeam::ShownBoxes().size(), 1);
     EXPECT_EQ(MessageBoxSeam::ShownBoxes().first().caption, "Query");
-    EXPECT_EQ(MainForm->JobState, 0);
+    EXPECT_EQ(MainForm->JobState(), TJobState::Idle);
     // The encoder finishes its file after the window has gone idle.
     EXPECT_TRUE(QTest::qWaitFor([&] { return !AnyProcessMentions(appDir() + "out/"); }, 10000));
 }

@@ -3,6 +3,7 @@
 // cannot cut exactly is cut at key frames, as the helper would.
 
 #include "encoder/Output.h"
+#include "encoder/Section.h"
 #include "encoder/SectionRun.h"
 #include "encoder/StopSignals.h"
 #include "encoder/smartcut/ExactCut.h"

@@ -1,4 +1,4 @@
-#include "app/FileHelpers.h"
+#include "platform/system/FileHelpers.h"
 
 #include <dirent.h>
 
