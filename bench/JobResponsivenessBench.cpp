@@ -40,6 +40,7 @@
 #include "platform/seams/Shell.h"
 #include "platform/system/AppEnvironment.h"
 #include "profiles/OptionAssembly.h"
+#include "profiles/OutputSettings.h"
 #include "profiles/ProfileFile.h"
 #include "split/SplitJob.h"
 
@@ -190,7 +191,7 @@ int main(int argc, char** argv) {
     MainForm->cmbProfile->setCurrentText(profile);
     MainForm->cmbProfileChange();
     QString options;
-    BuildEncoderOptions(ProfileFilePath(profile), options);
+    BuildEncoderOptions(ProfileFilePath(profile), opSettingForm->Profile(), options);
 
     TPaintWatch watch(MainForm->pgbTotal);
     TFigures idle;
