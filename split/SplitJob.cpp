@@ -172,7 +172,7 @@ void RunSplitJobWithDuration(TMainForm& form, const QString& options, qint32 dur
         request.length = section.LengthSeconds;
         request.sourceEnd = durationMs / 1000.0;
         ExpectStreams(OptionArguments(options), sourceFacts, &request);
-        request.mayRunOver = !said.Notes().isEmpty();
+        request.mayRunOver = CutMayRunOver(OptionArguments(options), said.Notes());
         const TMediaFacts clip = ReadMediaFacts(output);
         if (const QString problem = ClipProblem(request, clip, said.Messages());
             !problem.isEmpty()) {

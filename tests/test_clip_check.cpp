@@ -74,6 +74,21 @@ TEST(ClipCheck, NotedKeyFrameCutMayRunOver) {
               "read.");
 }
 
+// A key-frame copy asked for by name writes no note, yet it begins at the
+// key frame before the start just the same.
+TEST(ClipCheck, KeyFrameCutMayRunOverWhetherAskedOrNoted) {
+    const QStringList copy{"-c", "copy"};
+    const QStringList keyFrame{"-c", "copy", "-cut", "keyframe"};
+    const QStringList exact{"-c", "copy", "-cut", "exact"};
+    const QStringList note{"No exact cut: no video. The clip was cut at key frames."};
+    EXPECT_TRUE(CutMayRunOver(keyFrame, {}));
+    EXPECT_TRUE(CutMayRunOver(exact, note));
+    EXPECT_TRUE(CutMayRunOver(copy, note));
+    EXPECT_FALSE(CutMayRunOver(exact, {}));
+    EXPECT_FALSE(CutMayRunOver(copy, {}));
+    EXPECT_FALSE(CutMayRunOver({"-cut"}, {}));
+}
+
 TEST(ClipCheck, SectionPastTheSourceEndAsksForWhatIsThere) {
     EXPECT_EQ(ExpectedSeconds(Request(10, 40, 30)), 20);
     EXPECT_EQ(ClipProblem(Request(10, 40, 30), Clip(20.02), {}), "");
