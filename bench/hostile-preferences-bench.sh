@@ -11,8 +11,6 @@ set -euo pipefail
 VANTREL_BUILD_DIR=${1:-${VANTREL_BUILD_DIR:-build}}
 source "$(dirname "$0")/common.sh"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 target=2.0
 status=0
 

@@ -50,7 +50,6 @@ public:
 
     // Views for those who name them: -1 or 0 when there is none.
     int PipeReadEnd() const { return readEnd_.Get(); }
-    int PipeWriteEnd() const { return writeEnd_.Get(); }
     pid_t ProcessId() const { return child_.Running() ? child_.Pid() : 0; }
 
 private:
