@@ -7,10 +7,10 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-#include "app/AppGlobals.h"
 #include "app/Main.h"
 #include "platform/seams/ErrorBox.h"
 #include "platform/seams/Shell.h"
+#include "platform/system/AppGlobals.h"
 
 TAboutForm* AboutForm = nullptr;
 
@@ -32,7 +32,7 @@ QString Link(const QString& address, const QString& text) {
 }  // namespace
 
 TAboutForm::TAboutForm() {
-    SetUpDialogWindow(this, QStringLiteral("About"), QSize(440, 250));
+    SetUpDialogWindow(this, QStringLiteral("About"), QSize(440, 300));
     labName = new QLabel(QStringLiteral("<b style=\"font-size:15px\">%1</b> V%2")
                              .arg(ProgramName.toHtmlEscaped(), AppVersion.toHtmlEscaped()),
                          this);
@@ -40,6 +40,13 @@ TAboutForm::TAboutForm() {
         QStringLiteral("Cuts a marked range out of a video, whole or in equal sections."), this);
     labWebsite = new QLabel(Link(WebsiteAddress, QStringLiteral("About this program")), this);
     btnWebsite = new QPushButton(QStringLiteral("Website"), this);
+    labLicence = new QLabel(
+        QStringLiteral("Free software under the GNU General Public License, version 3 or later "
+                       "(GPL-3.0-or-later), without any warranty. ") +
+            Link(QStringLiteral("https://www.gnu.org/licenses/gpl-3.0.html"),
+                 QStringLiteral("The licence")),
+        this);
+    labLicence->setWordWrap(true);
     labCredits = new QLabel(QString::fromLatin1(Credits), this);
     labCredits->setWordWrap(true);
     btnClose = new QPushButton(QStringLiteral("Close"), this);
@@ -57,12 +64,14 @@ TAboutForm::TAboutForm() {
     layout->addWidget(labPurpose);
     layout->addLayout(web);
     layout->addSpacing(10);
+    layout->addWidget(labLicence);
+    layout->addSpacing(6);
     layout->addWidget(labCredits);
     layout->addStretch(1);
     layout->addLayout(buttons);
 
     // Every link leaves the program through the shell.
-    for (QLabel* label : {labWebsite, labCredits}) {
+    for (QLabel* label : {labWebsite, labLicence, labCredits}) {
         label->setTextFormat(Qt::RichText);
         label->setTextInteractionFlags(Qt::TextBrowserInteraction);
         label->setOpenExternalLinks(false);

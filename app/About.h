@@ -11,7 +11,8 @@ class TAboutForm;
 extern TAboutForm* AboutForm;
 
 // The about box: the program's name and version, what it does, the web
-// link and the credits of the libraries it is built on. Modeless; the main
+// link, the program's licence and the credits of the libraries it is built
+// on. Modeless; the main
 // window is disabled while it shows.
 class TAboutForm final : public QWidget {
     Q_OBJECT
@@ -22,6 +23,7 @@ public:
     QLabel* labPurpose;
     QLabel* labWebsite;
     QPushButton* btnWebsite;
+    QLabel* labLicence;
     QLabel* labCredits;
     QPushButton* btnClose;
 

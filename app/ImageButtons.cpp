@@ -1,5 +1,6 @@
+#include "app/ImageButtons.h"
+
 #include "app/Main.h"
-#include "split/SplitJob.h"
 
 namespace {
 
@@ -51,6 +52,14 @@ constexpr int StartImages = 0;
 constexpr int CancelImages = 3;
 
 }  // namespace
+
+bool InsideStartCircle(QPoint position, QSize imageSize) {
+    // The drawn circle's radius is about 48.5 px; its square, rounded down.
+    constexpr int HotRadiusSquared = 2352;
+    const int dx = position.x() - imageSize.width() / 2;
+    const int dy = position.y() - imageSize.height() / 2;
+    return dx * dx + dy * dy <= HotRadiusSquared;
+}
 
 void TMainForm::imgSmallButtonMouseDown(TImage* sender) {
     DrawSmallButton(*this, sender, true);

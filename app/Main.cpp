@@ -29,6 +29,7 @@
 #include "platform/seams/ErrorBox.h"
 #include "platform/widgets/DSTrackBar.h"
 #include "platform/widgets/MouseWatcher.h"
+#include "source/TimeCode.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -67,6 +68,12 @@ QFrame* MakePanel(QWidget* parent, int x, int y, int width, int height) {
     return panel;
 }
 
+// Screen readers name a field after its label, without the colon.
+void NameAfterLabel(QWidget* field, QLabel* label, const QString& name) {
+    label->setBuddy(field);
+    field->setAccessibleName(name);
+}
+
 }  // namespace
 
 TMainForm::TMainForm()
@@ -77,7 +84,6 @@ TMainForm::TMainForm()
     setFixedSize(772, 410);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    ReadBuffer = QByteArray(4097, '\0');
     CreateControls();
     ConnectHandlers();
     FormCreate();
@@ -236,10 +242,24 @@ void TMainForm::CreateControls() {
     iglStart.Draw(3, imgCancel);
     imgRightBottom->SetPicture(DecorationPicture());
     imgLogo->SetPicture(LogoPicture());
+    NameControls();
     imgStart->raise();
     imgCancel->raise();
     imgLogo->raise();
     panProgress->raise();
+}
+
+void TMainForm::NameControls() {
+    NameAfterLabel(edtSource, Label2, QStringLiteral("Source"));
+    NameAfterLabel(edtStart, Label4, QStringLiteral("Start Time"));
+    NameAfterLabel(edtEnd, Label5, QStringLiteral("End Time"));
+    NameAfterLabel(edtSectionQty, Label7, QStringLiteral("Equal sections"));
+    NameAfterLabel(cmbProfile, Label10, QStringLiteral("Output Profile"));
+    NameAfterLabel(edtOutputDir, Label3, QStringLiteral("Output Path"));
+    NameAfterLabel(pgbCurrent, Label1, QStringLiteral("Current"));
+    NameAfterLabel(pgbTotal, Label6, QStringLiteral("Total"));
+    tkbProgress->setAccessibleName(QStringLiteral("Position"));
+    tkbProgress->SetValueTextSource([](int seconds) { return SecondsToTimeCode(seconds); });
 }
 
 void TMainForm::ConnectHandlers() {

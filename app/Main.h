@@ -1,13 +1,12 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
 #include "platform/seams/FileDialogs.h"
-#include "platform/system/EncoderRun.h"
 #include "platform/widgets/Image.h"
+#include "split/JobState.h"
 
 class QComboBox;
 class QGroupBox;
@@ -22,6 +21,7 @@ class QFrame;
 class QKeyEvent;
 class TDSTrackBar;
 class TFilterGraph;
+class TSplitRun;
 class TVideoWindow;
 
 // The main window. Controls are public: they are the program's state and
@@ -109,18 +109,13 @@ public:
 
     QString HelpFile;
 
-    // --- Encoder run state (split/) -------------------------------------
-    // The encoder of the current section with its pipe (PipeReadEnd(),
-    // PipeWriteEnd()); it ends and closes with the section.
-    TEncoderRun EncoderProcess;
-    QByteArray ReadBuffer;
-    quint32 BytesRead = 0;
-    QString CommandLine;
+    // --- Split job (split/) --------------------------------------------
+    // The job under way, if any; it makes itself known here.
+    TSplitRun* CurrentJob = nullptr;
 
     // --- Window state ---------------------------------------------------
     bool SourceLoaded = false;
     qint32 ElapsedSeconds = 0;
-    qint32 JobState = 0;  // 0 idle, 1 running, 2 cancel requested
     QStringList SupportedExtensions;
     // The marked range to the millisecond; the bar's selection only draws
     // it in whole seconds.
@@ -180,7 +175,7 @@ public:
     void RunSplitJob(const QString& options);
     void EnterBusyState();
     void LeaveBusyState();
-    void TerminateEncoder();
+    TJobState JobState() const;
     void tmrProcessTimer();
     void imgCancelClick();
     void FormCloseQuery(bool& canClose);
@@ -206,6 +201,7 @@ protected:
 
 private:
     void CreateControls();
+    void NameControls();
     void ConnectHandlers();
     bool shownOnce_ = false;
 };

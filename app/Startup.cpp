@@ -6,14 +6,15 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "app/AppGlobals.h"
-#include "app/FileHelpers.h"
 #include "app/Main.h"
 #include "platform/logic/IniFile.h"
 #include "platform/seams/ErrorBox.h"
 #include "platform/seams/MessageBox.h"
 #include "platform/system/AppEnvironment.h"
+#include "platform/system/AppGlobals.h"
 #include "platform/system/FfmpegCheck.h"
+#include "platform/system/FileHelpers.h"
+#include "profiles/ProfileCatalogue.h"
 #include "source/SourceCheck.h"
 
 namespace {
@@ -51,6 +52,11 @@ QString TMainForm::BuildOpenDialogFilter(const QStringList& extensions) {
 void TMainForm::FormCreate() {
     AppDir = WithTrailingBackslash(ExecutableFolder());
     SettingsDir = SettingsFolder();
+    Guarded([] { GiveUserSettings(AppDir, SettingsDir); })();
+    // Files are never written through a linked folder, so a settings folder
+    // that is itself a link is used where it really is.
+    if (const QString real = QFileInfo(SettingsDir).canonicalFilePath(); !real.isEmpty())
+        SettingsDir = WithTrailingBackslash(real);
     EncoderPath = AppDir + "wmaspi.dll";
     SourceLoaded = false;
     panProgress->resize(panProgress->width(), 217);
@@ -72,10 +78,7 @@ void TMainForm::FormCreate() {
 
     // The steps below do not depend on one another: an error in one is
     // shown and the others still run.
-    Guarded([this] {
-        for (const QString& name : ListFilesWithExtension(ProfilesFolder(), ".apf"))
-            cmbProfile->addItem(StripExtension(name));
-    })();
+    Guarded([this] { cmbProfile->addItems(ProfileCatalogueNames()); })();
     Guarded([this] {
         const QString arg = Unquoted(FirstCommandLineArgument());
         std::optional<QString> candidate = arg.isEmpty() ? std::nullopt : std::optional(arg);

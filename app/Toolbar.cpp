@@ -1,7 +1,7 @@
 #include "app/About.h"
-#include "app/AppGlobals.h"
 #include "app/Main.h"
 #include "platform/seams/Shell.h"
+#include "platform/system/AppGlobals.h"
 
 void TMainForm::tbtnPurchaseClick() {
     ShellOpen(WebsiteAddress);

@@ -4,11 +4,13 @@
 #include <QTimer>
 #include <clocale>
 
+#include "app/Identity.h"
 #include "app/Look.h"
 #include "app/Windows.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    ApplyIdentity();
     // libmpv refuses to start unless numbers are formatted the C way.
     std::setlocale(LC_NUMERIC, "C");
     ApplyLook(application);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/logic/IniFile.h"
-#include "profiles/ProfileFile.h"
+#include "profiles/Profile.h"
 
 namespace {
 
@@ -37,18 +37,7 @@ double LoadMs(const QString& path, int runs) {
     std::vector<double> times;
     for (int r = 0; r < runs; ++r) {
         const double start = CpuMs();
-        const TIniFile profile(path);
-        ProfileKeys::Type(profile);
-        int seen = 0;
-        WalkProfileRows(profile, [&](const QString& row, TRowGroup) {
-            ProfileKeys::ReadOnly(profile, row);
-            ProfileKeys::Caption(profile, row);
-            ProfileKeys::List(profile, row);
-            ProfileKeys::Index(profile, row);
-            ProfileKeys::Value(profile, row);
-            ProfileKeys::Cmd(profile, row);
-            ++seen;
-        });
+        const TProfile profile = ProfileFromFile(TIniFile(path));
         times.push_back(CpuMs() - start);
     }
     std::sort(times.begin(), times.end());

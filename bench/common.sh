@@ -23,7 +23,8 @@ seconds_of() {
 # paired RUNS LABEL SIDE_A SIDE_B: SIDE_A and SIDE_B are commands that do
 # one run each and print its wall seconds; they alternate (A B, B A, ...).
 # Prints the median of the ratios A/B with min and max, and the median
-# seconds of each side; sets paired_a and paired_b to those medians.
+# seconds of each side; sets paired_ratio, paired_a and paired_b to those
+# medians.
 paired() {
   local pairs_=$1 label=$2 a=$3 b=$4 i ta tb
   local -a ratios=() as=() bs=()
@@ -33,6 +34,7 @@ paired() {
     as+=("$ta"); bs+=("$tb")
     ratios+=("$(awk -v x="$ta" -v y="$tb" 'BEGIN { printf "%.4f", x / y }')")
   done
+  paired_ratio=$(median "${ratios[@]}")
   paired_a=$(median "${as[@]}")
   paired_b=$(median "${bs[@]}")
   printf '%s\n' "${ratios[@]}" | sort -g | awk -v label="$label" -v ma="$paired_a" \
@@ -48,6 +50,24 @@ make_source() {
   ffmpeg -v error -y -f lavfi -i "testsrc2=size=$2:rate=25:duration=$3" \
     -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=$3" -shortest \
     -c:v libx264 -preset veryfast ${4:+-x264-params "$4"} -pix_fmt yuv420p -c:a aac "$1"
+}
+
+# target LABEL VALUE LIMIT: VALUE must be at most LIMIT; a miss is kept for
+# bench_verdict.
+missed_targets=()
+target() {
+  if awk -v v="$2" -v l="$3" 'BEGIN { exit !(v > l) }'; then
+    missed_targets+=("$1: $(printf '%.3f' "$2") > $3")
+  fi
+}
+
+# Ends the bench: one line for each missed target, and a failing status if
+# there was one.
+bench_verdict() {
+  local miss
+  for miss in "${missed_targets[@]}"; do echo "MISSED TARGET: $miss"; done
+  ((${#missed_targets[@]} == 0)) || exit 1
+  echo "All targets met."
 }
 
 median() {

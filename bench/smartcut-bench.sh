@@ -1,71 +1,100 @@
 #!/usr/bin/env bash
-# Cuts a 60 s 1280x720 clip (key frame every 250 frames, B-frames) into 4
-# equal sections, as the program does for the range 0-60 s, through wmaspi.dll three ways, in alternating order:
-#   exact   the lossless profile's exact cut   (-c copy -cut exact)
-#   copy    its key-frame cut, a plain copy    (-c copy -cut keyframe)
-#   encode  a full re-encode with the "MP4 H.264 + AAC" profile's defaults
-# and prints the median wall and CPU times and the ratios
-#   exact / encode (target <= 0.25) and exact / copy.
-# Usage: bench/smartcut-bench.sh [build folder] [rounds]   (default: build 3)
+# The lossless profile's exact cut against a full re-encode, on a 1080p60
+# H.264 source with a key frame every 250 frames (B-frames, AAC audio):
+#   job         a job of 10 s sections over 30 s, exact cut vs a full
+#               re-encode of the same sections with the "MP4 H.264 + AAC"
+#               profile's options (target <= 0.25), closed and open GOPs
+#   worst case  a section whose first key frame lies just before its end,
+#               exact cut vs encoding that section's frames before the key
+#               frame alone, as the cut encodes them (target <= 1.2)
+# Usage: bench/smartcut-bench.sh [job pairs] [worst-case pairs]   (default: 1 3)
+# The build folder is $VANTREL_BUILD_DIR (default: build).
 set -euo pipefail
-cd "$(dirname "$0")/.."
-encoder="$(realpath "${1:-build}")/app/wmaspi.dll"
-rounds="${2:-3}"
-[[ -x "$encoder" ]] || { echo "No encoder at $encoder; build first." >&2; exit 1; }
+source "$(dirname "$0")/common.sh"
+encoder="$build_app/wmaspi.dll"
+job_pairs=${1:-1}
+worst_pairs=${2:-3}
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-source="$work/source.mp4"
-ffmpeg -v error -y -f lavfi -i "testsrc2=size=1280x720:rate=25:duration=60" \
-  -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=60" -shortest \
-  -c:v libx264 -preset veryfast -g 250 -bf 3 -pix_fmt yuv420p -c:a aac "$source"
+length=10
+sections=3
+make_1080p60() {
+  ffmpeg -v error -y -f lavfi -i "testsrc2=size=1920x1080:rate=60:duration=$((length * sections))" \
+    -f lavfi -i "sine=frequency=440:sample_rate=48000:duration=$((length * sections))" -shortest \
+    -c:v libx264 -preset veryfast -g 250 -bf 3 -x264-params "$2" -pix_fmt yuv420p -c:a aac "$1"
+}
+make_1080p60 "$work/closed.mp4" "open-gop=0"
+make_1080p60 "$work/open.mp4" "open-gop=1"
 
-declare -A options=(
-  [exact]="-c copy -cut exact"
-  [copy]="-c copy -cut keyframe"
-  # The option string the program assembles from the shipped profile.
-  [encode]="-c:v libx264 -pix_fmt yuv420p -crf 23 -preset medium -c:a aac -b:a 128k -movflags +faststart"
-)
-sections=4
-length=15
+# The option string the program assembles from the shipped H.264 profile.
+encode_options=(-c:v libx264 -pix_fmt yuv420p -crf 23 -preset medium -c:a aac -b:a 128k
+  -movflags +faststart)
 
-# One job: every section, one after the other. Prints "wall cpu" seconds.
-run_job() {
-  local kind=$1 start
-  local -a opts
-  read -r -a opts <<<"${options[$kind]}"
-  local TIMEFORMAT='%R %U %S'
-  { time {
-      for ((i = 0; i < sections; i++)); do
-        start=$((i * length))
-        "$encoder" -y -i "$source" -ss "$start.0" -t "$length" "${opts[@]}" \
-          "$work/${kind}_$i.mp4" >/dev/null
-      done
-    }; } 2>&1 | awk '{ printf "%.3f %.3f\n", $1, $2 + $3 }'
+# section SOURCE START LENGTH OUTPUT OPTIONS...: one encoder run, as the program starts it.
+section() {
+  local source=$1 start=$2 length_=$3 output=$4
+  shift 4
+  "$encoder" -y -i "$source" -ss "$start" -t "$length_" "$@" "$output" >"$work/last.log" 2>&1 ||
+    { echo "the encoder failed on $source from $start s:" >&2; cat "$work/last.log" >&2; exit 1; }
 }
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-
-declare -A wall cpu
-kinds=(exact copy encode)
-for ((r = 0; r < rounds; r++)); do
-  # Rotate the order so that no variant always runs first or last.
-  for ((k = 0; k < ${#kinds[@]}; k++)); do
-    kind=${kinds[$(((k + r) % ${#kinds[@]}))]}
-    read -r w c < <(run_job "$kind")
-    wall[$kind]+="$w "
-    cpu[$kind]+="$c "
-    printf 'round %d %-6s wall %7.2f s  cpu %7.2f s\n' $((r + 1)) "$kind" "$w" "$c"
+job() {
+  local source=$1 kind=$2 i
+  shift 2
+  for ((i = 0; i < sections; i++)); do
+    section "$source" "$((i * length)).0" "$length" "$work/${kind}_$i.mp4" "$@"
   done
+}
+exact_job() { seconds_of job "$job_source" exact -c copy -cut exact; }
+encode_job() { seconds_of job "$job_source" encode "${encode_options[@]}"; }
+
+missed=()
+check() {  # check LABEL VALUE TARGET
+  if awk -v v="$2" -v t="$3" 'BEGIN { exit !(v > t) }'; then missed+=("$1: $2 > $3"); fi
+}
+
+for gop in closed open; do
+  job_source="$work/$gop.mp4"
+  paired "$job_pairs" "job of ${length} s sections, $gop GOP: exact / encode" exact_job encode_job
+  check "exact / encode, $gop GOP" "$(awk -v a="$paired_a" -v b="$paired_b" 'BEGIN { printf "%.3f", a / b }')" 0.25
+  # The note says when the cut could copy little of a section.
+  section "$job_source" 10.0 "$length" "$work/noted.mp4" -c copy -cut exact
+  if grep -q '^note=' "$work/last.log"; then echo "  note: $(grep '^note=' "$work/last.log")"; fi
 done
 
-declare -A mw mc
-for kind in "${kinds[@]}"; do
-  mw[$kind]=$(tr ' ' '\n' <<<"${wall[$kind]}" | grep . | median)
-  mc[$kind]=$(tr ' ' '\n' <<<"${cpu[$kind]}" | grep . | median)
-  printf 'median %-6s wall %7.2f s  cpu %7.2f s\n' "$kind" "${mw[$kind]}" "${mc[$kind]}"
-done
-ratio() { awk "BEGIN { printf \"%.3f\", $1 / $2 }"; }
-echo "exact / encode wall: $(ratio "${mw[exact]}" "${mw[encode]}")  (target <= 0.25)"
-echo "exact / encode cpu:  $(ratio "${mc[exact]}" "${mc[encode]}")"
-echo "exact / copy wall:   $(ratio "${mw[exact]}" "${mw[copy]}")"
+# Key frames at 0, 250, 500 ... frames (0, 4.167, 8.333 s): a section from
+# 4.2 s for 4.2 s has its first key frame at 8.333 s, 4 frames before its end.
+worst_start=4.2
+worst_length=4.2
+head_seconds=$(awk -v s="$worst_start" 'BEGIN { printf "%.6f", 500 / 60 - s }')
+exact_worst() { seconds_of section "$work/closed.mp4" "$worst_start" "$worst_length" "$work/worst.mp4" -c copy -cut exact; }
+# What the cut cannot do without: decode from the key frame before the
+# head, encode the head's frames the way the cut encodes them.
+head_alone() {
+  seconds_of ffmpeg -v error -y -ss "$worst_start" -i "$work/closed.mp4" -t "$head_seconds" -an \
+    -c:v libx264 -preset fast -crf 18 -bf 0 -x264-params scenecut=0 -f null -
+}
+paired "$worst_pairs" "worst case: exact / the head's frames alone" exact_worst head_alone
+check "worst case" "$(awk -v a="$paired_a" -v b="$paired_b" 'BEGIN { printf "%.3f", a / b }')" 1.2
+
+# Memory does not grow with the section: peak resident size of a short and
+# a ten times longer exact cut of a source with a single key frame, whose
+# whole section is encoded anew.
+ffmpeg -v error -y -f lavfi -i "testsrc2=size=320x180:rate=25:duration=600" \
+  -f lavfi -i "sine=frequency=440:sample_rate=48000:duration=600" -shortest \
+  -c:v libx264 -preset ultrafast -g 100000 -bf 3 -pix_fmt yuv420p -c:a aac "$work/long.mp4"
+peak_kib() {
+  /usr/bin/time -f '%M' -o "$work/peak" "$encoder" -y -i "$work/long.mp4" -ss 0.5 -t "$1" \
+    -c copy -cut exact "$work/peak.mp4" >/dev/null 2>&1
+  cat "$work/peak"
+}
+short_peak=$(peak_kib 60)
+long_peak=$(peak_kib 599)
+printf 'peak memory, 60 s section: %d MiB; 599 s section: %d MiB\n' \
+  $((short_peak / 1024)) $((long_peak / 1024))
+check "peak memory 599 s / 60 s" "$(awk -v a="$long_peak" -v b="$short_peak" 'BEGIN { printf "%.3f", a / b }')" 1.2
+
+if ((${#missed[@]})); then
+  printf 'target missed: %s\n' "${missed[@]}"
+  exit 1
+fi
+echo "all targets met"

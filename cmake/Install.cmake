@@ -7,7 +7,7 @@
 set(VANTREL_APP_INSTALL_DIR lib/vantrel-splitter)
 
 install(TARGETS vantrel-splitter RUNTIME DESTINATION ${VANTREL_APP_INSTALL_DIR})
-install(TARGETS wmaspi RUNTIME DESTINATION ${VANTREL_APP_INSTALL_DIR})
+install(TARGETS wmaspi wmaspi-exactcut RUNTIME DESTINATION ${VANTREL_APP_INSTALL_DIR})
 # What lives beside the program (Profiles/, Preferences.ini, the help) comes
 # from the sources: the built folder holds whatever a developer's own runs
 # have saved into it.
@@ -19,7 +19,8 @@ file(CREATE_LINK ../${VANTREL_APP_INSTALL_DIR}/vantrel-splitter
 install(FILES ${CMAKE_BINARY_DIR}/packaging/vantrel-splitter DESTINATION bin)
 
 # The desktop's view of the program: menu entry, metainfo and icon.
-set(VANTREL_APP_ID com.example.vantrel.splitter)
+# The id names the program after itself; no web address is implied by it.
+set(VANTREL_APP_ID org.vantrel.Splitter)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/${VANTREL_APP_ID}.desktop
         DESTINATION share/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/${VANTREL_APP_ID}.metainfo.xml
@@ -45,21 +46,50 @@ else()
   message(WARNING "rsvg-convert (librsvg2-bin) not found: no PNG icons are installed")
 endif()
 
+# Debian requires a maintainer with a mail address; whoever builds a package
+# for others names theirs. The default's .invalid domain (RFC 2606) can never
+# reach anyone, so it claims no address that is not ours.
+set(VANTREL_MAINTAINER "Vantrel <maintainer@vantrel.invalid>" CACHE STRING
+    "Maintainer of the Debian package: Name <address>")
+
+# The licence, the history and the manual page, where Debian keeps them for
+# every package. The changelog and the page are compressed without a time
+# stamp (gzip -9n), so that the package is the same from every build.
+set(VANTREL_DOC_DIR share/doc/vantrel-splitter)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/debian/copyright DESTINATION ${VANTREL_DOC_DIR})
+configure_file(${CMAKE_SOURCE_DIR}/packaging/debian/changelog.in
+               ${CMAKE_BINARY_DIR}/packaging/changelog @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/vantrel-splitter.1
+               ${CMAKE_BINARY_DIR}/packaging/vantrel-splitter.1 COPYONLY)
+find_program(GZIP gzip REQUIRED)
+set(compressed_docs)
+foreach(doc changelog vantrel-splitter.1)
+  set(plain ${CMAKE_BINARY_DIR}/packaging/${doc})
+  add_custom_command(OUTPUT ${plain}.gz
+    COMMAND ${GZIP} -9nkf ${plain}
+    DEPENDS ${plain}
+    COMMENT "Compressing ${doc}")
+  list(APPEND compressed_docs ${plain}.gz)
+endforeach()
+add_custom_target(compressed-docs ALL DEPENDS ${compressed_docs})
+install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.gz DESTINATION ${VANTREL_DOC_DIR})
+install(FILES ${CMAKE_BINARY_DIR}/packaging/vantrel-splitter.1.gz DESTINATION share/man/man1)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vantrel-splitter)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR Vantrel)
-set(CPACK_PACKAGE_CONTACT "Vantrel <support@vantrel.example.com>")
+set(CPACK_PACKAGE_CONTACT "${VANTREL_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Cut a marked range of a video into clips")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Open one video, preview it, mark a start and an end, and cut that range out as one clip or into equal sections with ffmpeg and an output profile.")
+    "Open one video, preview it, mark a start and an end, and cut that range\nout as one clip or into equal sections with ffmpeg and an output profile.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION video)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://vantrel.example.com/)
-# Libraries from what the programs link; ffmpeg does the cutting and Qt's
-# platform plugins draw the window, neither of which is linked.
+# Libraries from what the programs link; ffmpeg does the cutting, Qt's
+# platform plugins draw the window and xdg-open (xdg-utils) opens the help,
+# the web page and the output folder, none of which is linked.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "ffmpeg, qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "ffmpeg, qt6-qpa-plugins, xdg-utils")
 include(CPack)

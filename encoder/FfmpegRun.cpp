@@ -19,6 +19,7 @@ namespace {
 // How long ffmpeg may take to finish its file once asked to stop.
 constexpr int kCancelGraceMs = 5000;
 constexpr int kOrphanGraceMs = 1500;
+constexpr int kNoExitFdCheckMs = 50;
 
 // Reads what is there; returns false at end of file.
 bool ReadInto(int fd, QByteArray* buffer) {
@@ -66,7 +67,7 @@ TChildProcess StartFfmpeg(const QString& program, const QStringList& arguments, 
 
     TDescriptor progressWrite, messagesWrite, execErrorRead, execErrorWrite;
     const TDescriptor devNull(::open("/dev/null", O_RDONLY | O_CLOEXEC));
-    if (!MakePipe(&pipes->progress, &progressWrite) ||
+    if (!devNull.IsOpen() || !MakePipe(&pipes->progress, &progressWrite) ||
         !MakePipe(&pipes->messages, &messagesWrite) || !MakePipe(&execErrorRead, &execErrorWrite)) {
         *startError = QString::fromLocal8Bit(std::strerror(errno));
         return TChildProcess();
@@ -83,15 +84,12 @@ TChildProcess StartFfmpeg(const QString& program, const QStringList& arguments, 
         if (::getppid() != parent) ::_exit(127);
         // Its own group, so that a stop reaches whatever it starts.
         ::setpgid(0, 0);
-        for (int s : {SIGTERM, SIGINT, SIGHUP, SIGPIPE}) ::signal(s, SIG_DFL);
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
-        ::dup2(devNull.Get(), STDIN_FILENO);
-        ::dup2(messagesWrite.Get(), STDOUT_FILENO);
-        ::dup2(messagesWrite.Get(), STDERR_FILENO);
-        ::dup2(progressWrite.Get(), progressFd);  // dup2 clears close-on-exec
-        ::execv(path.c_str(), argv.data());
+        RestoreSignalsForChild();
+        if (DuplicateOnto(devNull.Get(), STDIN_FILENO) &&
+            DuplicateOnto(messagesWrite.Get(), STDOUT_FILENO) &&
+            DuplicateOnto(messagesWrite.Get(), STDERR_FILENO) &&
+            DuplicateOnto(progressWrite.Get(), progressFd))
+            ::execv(path.c_str(), argv.data());
         const int error = errno;
         [[maybe_unused]] const ssize_t ignored =
             ::write(execErrorWrite.Get(), &error, sizeof error);
@@ -106,9 +104,12 @@ TChildProcess StartFfmpeg(const QString& program, const QStringList& arguments, 
     }
     TChildProcess child(pid);
     execErrorWrite.Close();
+    // Only a failed exec writes; a successful one closes the pipe.
     int error = 0;
-    if (::read(execErrorRead.Get(), &error, sizeof error) == sizeof error)
-        *startError = QString::fromLocal8Bit(std::strerror(error));
+    ssize_t count;
+    while ((count = ::read(execErrorRead.Get(), &error, sizeof error)) < 0 && errno == EINTR) {
+    }
+    if (count == sizeof error) *startError = QString::fromLocal8Bit(std::strerror(error));
     return child;
 }
 
@@ -157,6 +158,9 @@ FfmpegResult RunFfmpeg(const QString& program, const QStringList& arguments, int
             timeout = 0;
         else if (result.stopped != TStopReason::None && !killed)
             timeout = int(killAt.remainingTime());
+        // With no descriptor to tell ffmpeg's end, it is looked for now and then.
+        if (ffmpeg.ExitFd() < 0 && (timeout < 0 || timeout > kNoExitFdCheckMs))
+            timeout = kNoExitFdCheckMs;
         pollfd fds[5] = {{pipes.progress.Get(), POLLIN, 0},
                          {pipes.messages.Get(), POLLIN, 0},
                          {StopSignalFd(), POLLIN, 0},

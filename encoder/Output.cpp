@@ -35,6 +35,10 @@ void WriteMessage(const QString& line) {
     WriteAll(STDERR_FILENO, (text + '\n').toUtf8());
 }
 
+void WriteNote(const QString& text) {
+    WriteMessage("note=" + text);
+}
+
 bool ProgressParser::feedLine(const QByteArray& line, double* seconds) {
     if (line.startsWith("out_time_us=")) {
         bool ok = false;

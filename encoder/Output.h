@@ -10,6 +10,8 @@
 void WriteProgress(double seconds);
 // A message line to standard error, defused of "time=".
 void WriteMessage(const QString& line);
+// A "note=" message: something the user should know about a clip made.
+void WriteNote(const QString& text);
 
 // Collects ffmpeg's -progress output; returns true when a block has ended,
 // with the seconds of output written so far.

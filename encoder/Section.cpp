@@ -92,6 +92,8 @@ QStringList FfmpegArguments(const Section& section, int progressFd) {
                              AsFile(section.source),
                              "-t",
                              FfmpegSeconds(section.length)};
+    // A timecode names the clip's first frame, not the source's.
+    if (!section.timecode.isEmpty()) arguments << "-timecode" << section.timecode;
     QStringList options = section.options;
     TrimStream(options, section.length, true);
     TrimStream(options, section.length, false);

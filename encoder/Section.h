@@ -12,6 +12,8 @@ struct Section final {
     double length = 0;
     QStringList options;
     QString output;
+    // The clip's own timecode, where the exact cut could read the source's.
+    QString timecode;
 };
 
 // False with a readable reason when the arguments do not form a section.

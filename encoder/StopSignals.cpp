@@ -12,13 +12,22 @@ namespace {
 
 TDescriptor g_signalRead;
 TDescriptor g_signalWrite;
+volatile sig_atomic_t g_stopRequested = 0;
 const int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 void OnStopSignal(int signal) {
     const int saved = errno;
+    g_stopRequested = 1;
     const char byte = char(signal);
     [[maybe_unused]] const ssize_t ignored = ::write(g_signalWrite.Get(), &byte, 1);
     errno = saved;
+}
+
+sigset_t StopSignalSet() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int s : kStopSignals) sigaddset(&set, s);
+    return set;
 }
 
 }  // namespace
@@ -30,13 +39,8 @@ void PrepareStopSignals() {
     struct sigaction action {};
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    for (int s : kStopSignals) {
-        ::sigaction(s, &action, nullptr);
-        sigaddset(&stopSignals, s);
-    }
-    sigprocmask(SIG_UNBLOCK, &stopSignals, nullptr);
+    for (int s : kStopSignals) ::sigaction(s, &action, nullptr);
+    ReleaseStopSignals();
     ::prctl(PR_SET_PDEATHSIG, SIGHUP);
     // The parent may have died before the kernel was asked to tell us.
     if (::getppid() != parent) ::raise(SIGHUP);
@@ -58,4 +62,26 @@ TStopReason TakeStopSignals() {
         }
     }
     return reason;
+}
+
+bool StopRequested() {
+    return g_stopRequested != 0;
+}
+
+void HoldStopSignals() {
+    const sigset_t set = StopSignalSet();
+    sigprocmask(SIG_BLOCK, &set, nullptr);
+}
+
+void ReleaseStopSignals() {
+    const sigset_t set = StopSignalSet();
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+}
+
+void RestoreSignalsForChild() {
+    for (int s : kStopSignals) ::signal(s, SIG_DFL);
+    ::signal(SIGPIPE, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
 }

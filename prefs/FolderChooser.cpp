@@ -6,8 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "app/FileHelpers.h"
 #include "platform/seams/FileDialogs.h"
+#include "platform/system/FileHelpers.h"
 
 namespace {
 

@@ -6,3 +6,6 @@
 // controls (plus the main window's profile selection).
 void LoadPreferences(const QString& section);
 void SavePreferences();
+
+// The fixed output folder switch as the file holds it now, not the dialog.
+bool StoredAptotic();

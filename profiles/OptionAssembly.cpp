@@ -1,30 +1,20 @@
 #include "profiles/OptionAssembly.h"
 
-#include "app/FileHelpers.h"
-#include "platform/logic/IniFile.h"
+#include "profiles/CurrentProfile.h"
 #include "profiles/OptionRows.h"
-#include "profiles/OutputSettings.h"
 
-namespace {
-
-QString ShownValue(TRowGroup group, const QString& row) {
-    return opSettingForm->ShownValue(group, row);
+void BuildEncoderOptions(const QString& profileFile, const TProfile& current, QString& options) {
+    if (const std::optional<TProfile> profile = ReadProfile(profileFile))
+        options += AssembleOptions(*profile, current);
 }
 
-}  // namespace
-
-void BuildEncoderOptions(const QString& profileFile, QString& options) {
-    if (!SourceExists(profileFile)) return;
-    options += AssembleOptions(TIniFile(profileFile), ShownValue);
-}
-
-QString RowEncoderOptions(const QString& profileFile, TRowGroup group, const QString& rowName) {
+QString RowEncoderOptions(const QString& profileFile, const TProfile& current, TRowGroup group,
+                          const QString& rowName) {
     QString options;
-    if (!SourceExists(profileFile)) return options;
-    const TIniFile profile(profileFile);
-    WalkProfileRows(profile, [&](const QString& row, TRowGroup rowGroup) {
-        if (rowGroup == group && row.compare(rowName, Qt::CaseInsensitive) == 0)
-            options += RowContribution(profile, row, ShownValue(group, row));
-    });
+    const std::optional<TProfile> profile = ReadProfile(profileFile);
+    if (!profile) return options;
+    for (const TProfileRow& row : profile->rows)
+        if (row.group == group && row.name.compare(rowName, Qt::CaseInsensitive) == 0)
+            options += RowContribution(row, current.Shown(group, row.name));
     return options;
 }

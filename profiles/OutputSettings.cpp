@@ -1,6 +1,7 @@
 #include "profiles/OutputSettings.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -8,15 +9,17 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-#include "app/AppGlobals.h"
-#include "app/FileHelpers.h"
 #include "app/Main.h"
 #include "platform/seams/ErrorBox.h"
 #include "platform/seams/FileDialogs.h"
+#include "platform/system/AppGlobals.h"
+#include "platform/system/FileHelpers.h"
+#include "platform/widgets/Contrast.h"
 #include "platform/widgets/ValueListEditor.h"
 #include "platform/widgets/EscapeKey.h"
 #include "profiles/CustomSize.h"
 #include "profiles/OptionAssembly.h"
+#include "profiles/ProfileCatalogue.h"
 
 TopSettingForm* opSettingForm = nullptr;
 
@@ -24,8 +27,9 @@ namespace {
 
 constexpr int kRowHeight = 17;
 constexpr int kHeaderHeight = 18;
-const QColor kFixedText(0xC0, 0xC0, 0xC0);
 const QColor kCursorKey(49, 106, 197);
+// A little above the 4.5:1 that text needs.
+constexpr double kFixedTextContrast = 5.0;
 const QString kVideoSize = QStringLiteral("Video Size");
 const QString kOriginalSize = QStringLiteral("Original Size");
 const QString kCustomSize = QStringLiteral("Custom Size");
@@ -37,8 +41,8 @@ QPushButton* MakeButton(QWidget* parent, const QString& caption, QRect geometry)
     return button;
 }
 
-// A group's header: its name in bold black on the button-shadow colour,
-// with the small collapse button at its left edge.
+// A group's header: its name in bold on the button-shadow colour, black
+// where black reads on it, with the small collapse button at its left edge.
 QLabel* MakeHeader(QWidget* parent, const QString& name, QPushButton** button) {
     auto* header = new QLabel(QStringLiteral("      ") + name, parent);
     header->setFixedHeight(kHeaderHeight);
@@ -47,7 +51,7 @@ QLabel* MakeHeader(QWidget* parent, const QString& name, QPushButton** button) {
     header->setFont(bold);
     QPalette colours = header->palette();
     colours.setColor(QPalette::Window, colours.color(QPalette::Dark));
-    colours.setColor(QPalette::WindowText, Qt::black);
+    colours.setColor(QPalette::WindowText, InkOn(colours.color(QPalette::Dark)));
     header->setPalette(colours);
     // Not the pane's window colour, which it would inherit.
     header->setBackgroundRole(QPalette::Window);
@@ -67,10 +71,6 @@ TValueListEditor* MakeGrid(QWidget* parent) {
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return grid;
-}
-
-void AppendEmptyRows(TValueListEditor* grid, const QStringList& names) {
-    for (const QString& name : names) grid->AppendRow(name, QString());
 }
 
 // An empty grid still shows, and counts, one blank row.
@@ -128,17 +128,14 @@ void TopSettingForm::CreateControls() {
 
     Button1 = MakeButton(this, QStringLiteral("&OK"), QRect(216, 432, 75, 25));
     Button2 = MakeButton(this, QStringLiteral("&Cancel"), QRect(304, 432, 75, 25));
-
-    // What the groups hold until the first profile is loaded.
-    AppendEmptyRows(vleVideo, {"Video Codec", "Video Size", "Bit Rate", "Frame Rate", "Aspect",
-                               "Disable Video"});
-    AppendEmptyRows(vleAudio, {"Audio Codec", "Audio Bitrate", "Sample Rate", "Channels", "Volumn",
-                               "Disable Audio"});
-    AppendEmptyRows(vleAdvanced, {"Bit Exact Algorithms", "Deinterlace"});
-    SizeGridsToRows();
+    ShowProfile();
 }
 
 void TopSettingForm::ConnectHandlers() {
+    // Before the Video group's own handler, which reads what the user chose.
+    for (TRowGroup group : {TRowGroup::Video, TRowGroup::Audio, TRowGroup::Advanced})
+        connect(Grid(group), &TValueListEditor::StringsChange, this,
+                Guarded([this, group] { TakeShownValues(group); }));
     // Only a change by the user counts, as a program-set index runs no handler.
     connect(cmbProfile, &QComboBox::activated, this, Guarded([this](int) { cmbProfileChange(); }));
     connect(Button1, &QPushButton::clicked, this, Guarded([this] { Button1Click(); }));
@@ -186,6 +183,63 @@ void TopSettingForm::cmbProfileChange() {
     LoadProfile(ProfileFilePath(cmbProfile->currentText()));
 }
 
+TValueListEditor* TopSettingForm::Grid(TRowGroup group) const {
+    switch (group) {
+        case TRowGroup::Video:
+            return vleVideo;
+        case TRowGroup::Audio:
+            return vleAudio;
+        case TRowGroup::Advanced:
+            return vleAdvanced;
+    }
+    return nullptr;
+}
+
+QString TopSettingForm::ShownValue(TRowGroup group, const QString& rowName) const {
+    return profile_.Shown(group, rowName);
+}
+
+void TopSettingForm::SetShownValue(TRowGroup group, const QString& rowName, const QString& text) {
+    if (!profile_.Find(group, rowName)) return;
+    profile_.SetShown(group, rowName, text);
+    // The grid lists the group's rows in the profile's order, so its first
+    // row of that name is the same row.
+    TValueListEditor* grid = Grid(group);
+    grid->SetValue(grid->FindRow(rowName), text);
+}
+
+void TopSettingForm::LoadProfile(const QString& file) {
+    std::optional<TProfile> loaded = ReadProfile(file);
+    if (!loaded) return;
+    profile_ = std::move(*loaded);
+    OutputExtension = "." + profile_.type;
+    ShowProfile();
+}
+
+void TopSettingForm::ShowProfile() {
+    showing_ = true;
+    for (TValueListEditor* grid : {vleVideo, vleAudio, vleAdvanced}) grid->ClearRows();
+    for (const TProfileRow& row : profile_.rows) {
+        TValueListEditor* grid = Grid(row.group);
+        const int at = grid->AppendRow(row.name, QString());
+        if (row.list) grid->SetPickList(at, row.captions);
+        // A choice row takes no typing; its value is picked.
+        grid->SetReadOnly(at, row.list || row.readOnly);
+        grid->SetValue(at, row.shown);
+    }
+    showing_ = false;
+    SizeGridsToRows();
+}
+
+// What the user typed or picked in a grid, into the rows it shows.
+void TopSettingForm::TakeShownValues(TRowGroup group) {
+    if (showing_) return;
+    const TValueListEditor* grid = Grid(group);
+    int at = 0;
+    for (TProfileRow& row : profile_.rows)
+        if (row.group == group && at < grid->RowCount()) row.shown = grid->Value(at++);
+}
+
 void TopSettingForm::SizeGridsToRows() {
     for (TValueListEditor* grid : {vleVideo, vleAudio, vleAdvanced})
         grid->setFixedHeight(ShownRows(grid) * (kRowHeight + 1));
@@ -193,22 +247,15 @@ void TopSettingForm::SizeGridsToRows() {
 
 // The file always keeps the position of "Original Size"; the current
 // profile goes on showing, and the next jobs go on sending, the user's size.
-void TopSettingForm::GuardedSave(const std::function<void()>& save) {
-    const QString chosen = ShownValue(TRowGroup::Video, kVideoSize);
-    SetShownValue(TRowGroup::Video, kVideoSize, kOriginalSize);
-    try {
-        save();
-    } catch (...) {
-        // A failed write must not change what the next job sends.
-        SetShownValue(TRowGroup::Video, kVideoSize, chosen);
-        throw;
-    }
-    SetShownValue(TRowGroup::Video, kVideoSize, chosen);
+TProfile TopSettingForm::ProfileToStore() const {
+    TProfile stored = profile_;
+    stored.SetShown(TRowGroup::Video, kVideoSize, kOriginalSize);
+    return stored;
 }
 
 void TopSettingForm::Button1Click() {
     const QString file = ProfileFilePath(cmbProfile->currentText());
-    if (SourceExists(file)) GuardedSave([&] { SaveProfile(file); });
+    if (SourceExists(file)) SaveProfileValues(ProfileToStore(), file);
     hide();
 }
 
@@ -218,12 +265,35 @@ void TopSettingForm::Button2Click() {
 }
 
 void TopSettingForm::btnSaveAsClick() {
-    const std::optional<QString> target =
+    const std::optional<QString> chosen =
         ChooseSaveFile(this, QString(), QStringLiteral("Profiles (*.apf)|*.apf"), ProfilesFolder(),
                        QStringLiteral(".apf"));
-    if (!target) return;
+    if (!chosen) return;
     const QString source = ProfileFilePath(cmbProfile->currentText());
-    if (SourceExists(source)) GuardedSave([&] { SaveProfileAs(source, *target); });
+    if (!SourceExists(source)) return;
+    const QString target = WithProfileExtension(*chosen);
+    SaveProfileValuesAs(ProfileToStore(), source, target);
+    ListProfiles(target);
+}
+
+// Both lists list the profile folder again and name the saved profile, so
+// that OK goes on writing to it rather than to the profile it came from. A
+// file saved outside the folder is no profile: each list keeps its choice.
+// Nothing is loaded: the current profile already holds what was saved.
+void TopSettingForm::ListProfiles(const QString& savedFile) {
+    const QStringList names = ProfileCatalogueNames();
+    const QFileInfo saved(savedFile);
+    const auto select = [&](QComboBox* list) {
+        const QString before = list->currentText();
+        list->clear();
+        list->addItems(names);
+        int at = -1;
+        for (int i = 0; i < names.size() && at < 0; ++i)
+            if (QFileInfo(ProfileFilePath(names[i])) == saved) at = i;
+        list->setCurrentIndex(at >= 0 ? at : names.indexOf(before));
+    };
+    select(MainForm->cmbProfile);
+    select(cmbProfile);
 }
 
 void TopSettingForm::PaintCell(const TValueListEditor* grid, QPainter* painter, int column, int row,
@@ -231,18 +301,20 @@ void TopSettingForm::PaintCell(const TValueListEditor* grid, QPainter* painter, 
     if (row < 0 || row >= grid->RowCount()) return;
     const bool atCursor = row == grid->currentRow();
     const bool fixed = grid->ReadOnly(row) && grid->PickList(row).isEmpty();
-    QColor background;
-    QColor text;
+    const QPalette& colours = grid->palette();
+    const QColor base = colours.color(QPalette::Base);
+    QColor background = base;
+    QColor text = colours.color(QPalette::Text);
     if (column == 1) {
         if (!atCursor && !fixed) return;
-        // Away from the cursor this is the grid's own background.
-        background = grid->palette().color(QPalette::Base);
-        text = fixed ? kFixedText : QColor(Qt::black);
+        // Greyed, as silver was, yet still legible on the grid's background.
+        if (fixed) text = SoftestWithContrast(text, base, kFixedTextContrast);
     } else {
         if (!atCursor) return;
-        const bool focused = grid->HoldsFocus();
-        background = focused ? kCursorKey : grid->palette().color(QPalette::Base);
-        text = focused ? grid->palette().color(QPalette::Text) : QColor(Qt::black);
+        if (grid->HoldsFocus()) {
+            background = kCursorKey;
+            text = InkOn(kCursorKey);
+        }
     }
     painter->fillRect(rect, background);
     painter->setPen(text);
@@ -307,7 +379,7 @@ void TopSettingForm::vleVideoStringsChange() {
 // the values shown here, as the option assembly takes them.
 QString TopSettingForm::RowHint(TRowGroup group, int row) const {
     const QString options = RowEncoderOptions(ProfileFilePath(MainForm->cmbProfile->currentText()),
-                                              group, Grid(group)->Key(row))
+                                              profile_, group, Grid(group)->Key(row))
                                 .trimmed();
     return options.isEmpty() ? QStringLiteral("nothing sent") : options;
 }

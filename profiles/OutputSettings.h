@@ -2,10 +2,9 @@
 
 #include <QString>
 #include <QWidget>
-#include <functional>
 
 #include "platform/widgets/FormSetup.h"
-#include "profiles/ProfileFile.h"
+#include "profiles/CurrentProfile.h"
 
 class QComboBox;
 class QLabel;
@@ -14,14 +13,12 @@ class QPushButton;
 class QScrollArea;
 class TValueListEditor;
 
-// The extension of output files, with its dot, from the profile loaded last.
-extern QString OutputExtension;
-
 class TopSettingForm;
 extern TopSettingForm* opSettingForm;
 
-// The profile editor. Its three grids hold the current profile: one row per
-// profile row, the row name as key and the value the user sees. It is not
+// The profile editor. It holds the current profile and shows it in three
+// grids, one per row group: one row per profile row, the row name as key
+// and the value the user sees, which the user edits in place. It is not
 // modal; closing it only hides it.
 class TopSettingForm final : public QWidget {
     Q_OBJECT
@@ -59,9 +56,10 @@ public:
     void btnAdvancedClick();
     void vleVideoStringsChange();
 
+    // Loads the file into the current profile and sets OutputExtension;
+    // nothing when the file does not exist.
     void LoadProfile(const QString& file);
-    void SaveProfile(const QString& file);
-    void SaveProfileAs(const QString& source, const QString& target);
+    const TProfile& Profile() const { return profile_; }
 
     TValueListEditor* Grid(TRowGroup group) const;
     // The shown value of the group's first row of that name (any case);
@@ -76,11 +74,18 @@ protected:
 private:
     void CreateControls();
     void ConnectHandlers();
+    void ShowProfile();
+    void TakeShownValues(TRowGroup group);
     void SizeGridsToRows();
-    void GuardedSave(const std::function<void()>& save);
+    TProfile ProfileToStore() const;
+    void ListProfiles(const QString& savedFile);
     void PaintCell(const TValueListEditor* grid, QPainter* painter, int column, int row,
                    const QRect& rect) const;
     void RepaintGrids();
     QString RowHint(TRowGroup group, int row) const;
+
+    TProfile profile_ = InitialProfile();
+    // The grids are being filled from the profile, not edited.
+    bool showing_ = false;
     TGlobalInstance<TopSettingForm> instance_{opSettingForm, this};
 };

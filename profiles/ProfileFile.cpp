@@ -1,10 +1,18 @@
 #include "profiles/ProfileFile.h"
 
-#include "app/AppGlobals.h"
 #include "platform/logic/IniFile.h"
+#include "platform/system/AppGlobals.h"
 
 QString ProfileFilePath(const QString& name) {
     return ProfilesFolder() + name + ".apf";
+}
+
+bool KeepsSourceContainer(const QString& profileName) {
+    const QString source = QStringLiteral("source");
+    const QString byName = profileName == LosslessProfileName ? source : QString();
+    const QString container =
+        TIniFile(ProfileFilePath(profileName)).ReadString("Main", "Container", byName);
+    return container.compare(source, Qt::CaseInsensitive) == 0;
 }
 
 QStringList SplitCommaList(const QString& list) {

@@ -12,6 +12,17 @@ enum class TRowGroup { Video = 1, Audio = 2, Advanced = 3 };
 // ProfilesFolder() + name + ".apf", joined as plain text.
 QString ProfileFilePath(const QString& name);
 
+// The profile that copies the streams. Its clips keep the source's
+// container; files written before [Main] Container existed say so by this
+// name alone.
+inline const QString LosslessProfileName = QStringLiteral("Settings of the source file.");
+
+// Whether the named profile's clips keep the source's container instead of
+// taking its Type: [Main] Container=source (any case) says so, any other
+// Container value says not, and without the key only the lossless profile
+// does.
+bool KeepsSourceContainer(const QString& profileName);
+
 // The items of a comma list in which every item is followed by a comma.
 QStringList SplitCommaList(const QString& list);
 

@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "app/FileHelpers.h"
+#include "platform/system/FileHelpers.h"
 #include "app/Main.h"
 #include "platform/seams/MessageBox.h"
 

@@ -2,15 +2,15 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "app/AppGlobals.h"
-#include "app/FileHelpers.h"
 #include "app/Main.h"
-#include "platform/logic/IniFile.h"
 #include "platform/logic/Numbers.h"
 #include "platform/media/FilterGraph.h"
 #include "platform/media/MediaFacts.h"
 #include "platform/media/VideoWindow.h"
+#include "platform/system/AppGlobals.h"
+#include "platform/system/FileHelpers.h"
 #include "platform/widgets/DSTrackBar.h"
+#include "prefs/Preferences.h"
 #include "source/SourceCheck.h"
 #include "source/TimeCode.h"
 
@@ -59,8 +59,7 @@ void TMainForm::LoadSource(const QString& path) {
     }
     edtSource->setText(path);
     // The stored switch counts, not the dialog's check box.
-    if (!TIniFile(PreferencesPath()).ReadBool("Main", "Aptotic", true))
-        edtOutputDir->setText(WithTrailingBackslash(ExtractFilePath(path)));
+    if (!StoredAptotic()) edtOutputDir->setText(WithTrailingBackslash(ExtractFilePath(path)));
     SourceLoaded = true;
     if (!FilterGraph->Active()) FilterGraph->SetActive(true);
     FilterGraph->ClearGraph();
@@ -72,7 +71,6 @@ void TMainForm::LoadSource(const QString& path) {
     ClearRange();
     labLength->hide();
     VideoWindow->show();
-    JobState = 0;
 }
 
 void TMainForm::tbtnOpenClick() {

@@ -9,6 +9,7 @@
 #include "platform/seams/MessageBox.h"
 #include "platform/widgets/DSTrackBar.h"
 #include "source/TimeCode.h"
+#include "split/SplitRun.h"
 
 namespace {
 
@@ -49,11 +50,10 @@ void TMainForm::LeaveBusyState() {
     tbtnOpen->setEnabled(true);
     tbtnSettings->setEnabled(true);
     panProgress->hide();
-    JobState = 0;
 }
 
-void TMainForm::TerminateEncoder() {
-    EncoderProcess.Terminate();
+TJobState TMainForm::JobState() const {
+    return CurrentJob ? CurrentJob->State() : TJobState::Idle;
 }
 
 void TMainForm::tmrProcessTimer() {
@@ -67,15 +67,16 @@ void TMainForm::tmrProcessTimer() {
 
 void TMainForm::imgCancelClick() {
     if (ShowMessageBox(this, QStringLiteral("Do you want to cancel the splitting?"),
-                       QStringLiteral("Query"), TMessageKind::Question) == TMessageAnswer::Yes)
-        JobState = 2;
+                       QStringLiteral("Query"), TMessageKind::Question) == TMessageAnswer::Yes &&
+        CurrentJob)
+        CurrentJob->RequestCancel();
 }
 
 void TMainForm::FormCloseQuery(bool& canClose) {
-    if (JobState != 1) return;
+    if (JobState() != TJobState::Running) return;
     if (ShowMessageBox(this, QStringLiteral("Do you want to cancel the splitting and exit?"),
                        QStringLiteral("Exit Query"), TMessageKind::Question) == TMessageAnswer::Yes)
-        JobState = 2;
+        CurrentJob->RequestCancel();
     else
         canClose = false;
 }

@@ -73,6 +73,11 @@ void ExpectStreams(const QStringList& options, const TMediaFacts& source, TClipR
     request->sourceFrame = std::max(source.videoFrame, source.audioFrame);
 }
 
+bool CutMayRunOver(const QStringList& options, const QStringList& notes) {
+    const int cut = options.indexOf(QStringLiteral("-cut"));
+    return !notes.isEmpty() || (cut >= 0 && options.value(cut + 1) == QStringLiteral("keyframe"));
+}
+
 double ExpectedSeconds(const TClipRequest& request) {
     return std::max(0.0,
                     std::min(request.start + request.length, request.sourceEnd) - request.start);

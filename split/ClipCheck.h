@@ -24,6 +24,10 @@ struct TClipRequest {
 // ("-vn") or a readable source has none; audio likewise ("-an").
 void ExpectStreams(const QStringList& options, const TMediaFacts& source, TClipRequest* request);
 
+// Whether the clip may run over: a key-frame copy, asked for by name or
+// noted by the encoder, begins at the key frame before the start.
+bool CutMayRunOver(const QStringList& options, const QStringList& notes);
+
 // The length the clip must have: the section, or up to the source's end
 // when the section runs past it.
 double ExpectedSeconds(const TClipRequest& request);

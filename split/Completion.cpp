@@ -12,8 +12,7 @@
 
 namespace {
 
-void StartCountdown(TMainForm& form, int action, const QString& caption, const QString& prefix) {
-    form.JobState = 0;
+void StartCountdown(int action, const QString& caption, const QString& prefix) {
     CountDownForm->PendingAction = action;
     CountDownForm->btnDoNow->setText(caption);
     CountDownForm->MessagePrefix = prefix;
@@ -24,12 +23,12 @@ void StartCountdown(TMainForm& form, int action, const QString& caption, const Q
 
 void RunCompletionActions(TMainForm& form, const QString& details) {
     if (SettingForm->chkTurnoff->isChecked()) {
-        StartCountdown(form, 1, QStringLiteral("Turn off Now"),
+        StartCountdown(1, QStringLiteral("Turn off Now"),
                        QStringLiteral("The computer will be turned off within"));
         return;
     }
     if (SettingForm->chkExit->isChecked()) {
-        StartCountdown(form, 0, QStringLiteral("Exit Now"),
+        StartCountdown(0, QStringLiteral("Exit Now"),
                        QStringLiteral("The program will exit within"));
         return;
     }

@@ -2,14 +2,18 @@
 
 #include <sys/wait.h>
 
-#include <QRegularExpression>
 #include <cstring>
 
-void TEncoderOutput::Feed(const QString& chunk) {
-    static const QRegularExpression breaks(QStringLiteral("[\r\n]"));
-    const QStringList pieces = (pending_ + chunk).split(breaks);
-    for (int i = 0; i + 1 < pieces.size(); ++i) TakeLine(pieces[i]);
-    pending_ = pieces.last();
+void TEncoderOutput::Feed(const QByteArray& chunk) {
+    const qsizetype unread = pending_.size();
+    pending_ += chunk;
+    qsizetype begin = 0;
+    for (qsizetype i = unread; i < pending_.size(); ++i) {
+        if (pending_[i] != '\r' && pending_[i] != '\n') continue;
+        TakeLine(pending_.mid(begin, i - begin));
+        begin = i + 1;
+    }
+    pending_.remove(0, begin);
 }
 
 void TEncoderOutput::Finish() {
@@ -17,8 +21,8 @@ void TEncoderOutput::Finish() {
     pending_.clear();
 }
 
-void TEncoderOutput::TakeLine(const QString& line) {
-    const QString text = line.trimmed();
+void TEncoderOutput::TakeLine(const QByteArray& line) {
+    const QString text = QString::fromLocal8Bit(line).trimmed();
     if (text.isEmpty() || text.contains(QLatin1String("time="))) return;
     if (text.startsWith(QLatin1String("note=")))
         notes_.append(text.mid(5).trimmed());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -10,7 +11,9 @@
 // reasons for failing).
 class TEncoderOutput final {
 public:
-    void Feed(const QString& chunk);
+    // Lines are put together from the bytes and only then decoded: a
+    // character whose bytes came in two reads stays whole.
+    void Feed(const QByteArray& chunk);
     // After the encoder has ended: what is left is a line of its own.
     void Finish();
 
@@ -18,9 +21,9 @@ public:
     const QStringList& Messages() const { return messages_; }
 
 private:
-    void TakeLine(const QString& line);
+    void TakeLine(const QByteArray& line);
 
-    QString pending_;
+    QByteArray pending_;
     QStringList notes_;
     QStringList messages_;
 };

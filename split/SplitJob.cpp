@@ -4,7 +4,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -13,16 +12,16 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <algorithm>
-#include <cmath>
 
-#include "app/AppGlobals.h"
-#include "app/FileHelpers.h"
+#include "app/ImageButtons.h"
 #include "app/Main.h"
 #include "platform/logic/Numbers.h"
 #include "platform/media/FilterGraph.h"
 #include "platform/media/MediaFacts.h"
 #include "platform/seams/MessageBox.h"
+#include "platform/system/AppGlobals.h"
 #include "platform/system/FfmpegCheck.h"
+#include "platform/system/FileHelpers.h"
 #include "prefs/Settings.h"
 #include "profiles/OptionAssembly.h"
 #include "profiles/OutputSettings.h"
@@ -33,15 +32,10 @@
 #include "split/EncoderArguments.h"
 #include "split/EncoderCommand.h"
 #include "split/EncoderOutput.h"
-#include "split/Progress.h"
 #include "split/Sections.h"
+#include "split/SplitRun.h"
 
 namespace {
-
-constexpr int ReadWaitMs = 100;
-constexpr int ReadCapacity = 4095;
-
-enum class TSectionEnd { Done, Stopped };
 
 struct TJob {
     QString source;
@@ -102,7 +96,7 @@ bool Validate(TMainForm& form, qint32 durationMs, TJob* job) {
                       form.edtOutputDir);
     job->folder = WithTrailingBackslash(form.edtOutputDir->text());
     // The lossless cut copies the streams, so it keeps the source's container.
-    job->extension = form.cmbProfile->currentText() == LosslessProfileName
+    job->extension = KeepsSourceContainer(form.cmbProfile->currentText())
                          ? ExtractFileExt(job->source)
                          : OutputExtension;
     const QString longestName = ClipName(ExtractFileName(job->source), job->count, job->extension);
@@ -117,87 +111,15 @@ bool Validate(TMainForm& form, qint32 durationMs, TJob* job) {
     return true;
 }
 
-void ShowProgress(TMainForm& form, double lastTime, double sectionLength, int index, int count) {
-    const double current = lastTime / sectionLength * 100;
-    if (!std::isfinite(current)) return;
-    form.pgbCurrent->setValue(int(std::clamp<qint64>(RoundHalfEven(current), 0, 100)));
-    const int total = form.pgbCurrent->value() + (index - 1) * 100;
-    form.pgbTotal->setValue(int(std::clamp<qint64>(RoundHalfEven(double(total) / count), 0, 100)));
-    form.labCurProgress->setText(QString::number(form.pgbCurrent->value()) + '%');
-    form.labTotalProgress->setText(QString::number(form.pgbTotal->value()) + '%');
-}
-
-void StopWithMessage(TMainForm& form, const QString& text, const QString& caption) {
-    ShowMessageBox(&form, text, caption, TMessageKind::Information);
-    form.LeaveBusyState();
-}
-
-void ReinstallMessage(TMainForm& form) {
-    ShowPlainMessage("Error. Please re-install " + ProgramName);
-    form.LeaveBusyState();
-}
-
-// One encoder run, from its start to its end.
-TSectionEnd RunSection(TMainForm& form, const TSection& section, const QStringList& arguments,
-                       const QString& output, int index, int count, TEncoderOutput& said) {
-    TEncoderRun& encoder = form.EncoderProcess;
-    if (!encoder.Start(EncoderPath, arguments)) {
-        ReinstallMessage(form);
-        return TSectionEnd::Stopped;
-    }
-    double lastTime = 0;
-    for (;;) {
-        QCoreApplication::processEvents();
-        if (form.JobState == 2) {
-            form.TerminateEncoder();
-            form.LeaveBusyState();
-            return TSectionEnd::Stopped;
-        }
-        form.ReadBuffer.fill('\0');
-        const TReadResult result =
-            encoder.Read(form.ReadBuffer.data(), ReadCapacity, &form.BytesRead, ReadWaitMs);
-        if (result == TReadResult::Ended) break;
-        if (result == TReadResult::NothingYet) continue;
-        const QByteArray bytes(form.ReadBuffer.constData(),
-                               int(qstrnlen(form.ReadBuffer.constData(), form.ReadBuffer.size())));
-        const QString chunk = QString::fromLocal8Bit(bytes);
-        said.Feed(chunk);
-        double value = 0;
-        if (TryParseLocaleFloat(ProgressTimeText(chunk), &value) && value > lastTime && value < 1e9)
-            lastTime = value;
-        ShowProgress(form, lastTime, section.LengthSeconds, index, count);
-    }
-    form.pgbCurrent->setValue(0);
-    const bool exitedCleanly = encoder.ExitedCleanly();
-    const int status = encoder.ExitStatus();
-    form.TerminateEncoder();
-    said.Finish();
-    if (!exitedCleanly) {
-        StopWithMessage(form,
-                        "The encoder could not make " + ExtractFileName(output) + ".\n" +
-                            EncoderFailureReason(said, status),
-                        "Splitting Failed");
-        return TSectionEnd::Stopped;
-    }
-    return TSectionEnd::Done;
-}
-
 }  // namespace
-
-bool InsideStartCircle(QPoint position, QSize imageSize) {
-    // The drawn circle's radius is about 48.5 px; its square, rounded down.
-    constexpr int HotRadiusSquared = 2352;
-    const int dx = position.x() - imageSize.width() / 2;
-    const int dy = position.y() - imageSize.height() / 2;
-    return dx * dx + dy * dy <= HotRadiusSquared;
-}
 
 void TMainForm::imgStartClick() {
     // A key press has no pointer: only a mouse click must hit the circle.
     const std::optional<QPoint> at = imgStart->LastClickPosition;
     if (at && !InsideStartCircle(*at, imgStart->size())) return;
     QString options;
-    BuildEncoderOptions(ProfileFilePath(cmbProfile->currentText()), options);
+    BuildEncoderOptions(ProfileFilePath(cmbProfile->currentText()), opSettingForm->Profile(),
+                        options);
     RunSplitJob(options);
 }
 
@@ -213,8 +135,9 @@ void RunSplitJobWithDuration(TMainForm& form, const QString& options, qint32 dur
         ShowPlainMessage(missingTool);
         return;
     }
+    TSplitRun run(form);
     form.EnterBusyState();
-    form.JobState = 1;
+    run.Begin();
     const bool equal = form.rdbEqual->isChecked();
     const QString sourceName = ExtractFileName(job.source);
     const TMediaFacts sourceFacts = ReadMediaFacts(job.source);
@@ -232,26 +155,29 @@ void RunSplitJobWithDuration(TMainForm& form, const QString& options, qint32 dur
         form.labProcessing->setText(equal ? "Splitting: Section " + QString::number(i)
                                           : "Splitting: " + sourceName);
         const TSection& section = sections[i - 1];
-        form.CommandLine =
+        TSectionTask task;
+        task.index = i;
+        task.count = sections.size();
+        task.lengthSeconds = section.LengthSeconds;
+        task.commandLine =
             EncoderCommandLine(job.source, section.Start, section.Length, options, output);
-        const QStringList arguments =
+        task.arguments =
             EncoderArguments(job.source, section.Start, section.Length, options, output);
+        task.output = output;
         TEncoderOutput said;
-        if (RunSection(form, section, arguments, output, i, sections.size(), said) ==
-            TSectionEnd::Stopped)
-            return;
+        if (run.RunSection(task, said) == TSectionEnd::Stopped) return;
         TClipRequest request;
         request.index = i;
         TryParseLocaleFloat(section.Start, &request.start);
         request.length = section.LengthSeconds;
         request.sourceEnd = durationMs / 1000.0;
         ExpectStreams(OptionArguments(options), sourceFacts, &request);
-        request.mayRunOver = !said.Notes().isEmpty();
+        request.mayRunOver = CutMayRunOver(OptionArguments(options), said.Notes());
         const TMediaFacts clip = ReadMediaFacts(output);
         if (const QString problem = ClipProblem(request, clip, said.Messages());
             !problem.isEmpty()) {
-            StopWithMessage(form, ExtractFileName(output) + " is not a complete clip.\n" + problem,
-                            "Splitting Failed");
+            run.StopWithMessage(ExtractFileName(output) + " is not a complete clip.\n" + problem,
+                                "Splitting Failed");
             return;
         }
         clips.append(

@@ -1,18 +1,10 @@
 #pragma once
 
-#include <QPoint>
-#include <QSize>
 #include <QString>
 
 class TMainForm;
-
-// The hot circle of the round Start image, in the image's coordinates.
-bool InsideStartCircle(QPoint position, QSize imageSize);
 
 // The job after its checks: the validation of RunSplitJob against the given
 // source duration, then every section. Lets tests run a job whatever the
 // preview reports.
 void RunSplitJobWithDuration(TMainForm& form, const QString& options, qint32 durationMs);
-
-// The profile that copies the source's streams and keeps its container.
-inline const QString LosslessProfileName = QStringLiteral("Settings of the source file.");

@@ -8,7 +8,7 @@ packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev
           libmpv-dev libavformat-dev libavcodec-dev libavutil-dev ffmpeg libgtest-dev googletest
           xvfb xauth xdotool imagemagick locales-all libgl-dev fonts-dejavu-core
           fonts-liberation clang ccache
-          librsvg2-bin desktop-file-utils appstream dpkg-dev file)
+          librsvg2-bin desktop-file-utils appstream dpkg-dev file lintian xdg-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

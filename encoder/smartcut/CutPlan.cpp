@@ -89,6 +89,10 @@ CutPlan PlanCut(const std::vector<ScannedPacket>& packets, int64_t start, int64_
         }
     }
 
+    const int copyFrom = plan.copied.empty() ? count : plan.copied.front();
+    for (int i = 0; i < copyFrom; ++i)
+        plan.openStartPassed = plan.openStartPassed || (packets[i].key && !packets[i].cleanStart &&
+                                                         Inside(packets[i].pts, start, end));
     if (plan.copied.empty()) {
         plan.head = plan.frames;
     } else {

@@ -5,8 +5,11 @@
 
 // Which video frames of a section are copied and which are encoded anew,
 // worked out from the packets alone. Times are in the video stream's time
-// base; packets are in decoding order, beginning at a key frame at or before
-// the section start.
+// base, each unique and within kLatestTime of zero; packets are in decoding
+// order, beginning at a key frame at or before the section start.
+
+// Times this far from zero leave the plan's arithmetic room to spare.
+const int64_t kLatestTime = int64_t(1) << 61;
 
 struct ScannedPacket final {
     int64_t pts = 0;
@@ -29,6 +32,9 @@ struct CutPlan final {
     std::vector<int64_t> tail;
     int tailDecodeFirst = -1;  // the key frame the tail's decoder starts at
     int tailDecodeLast = -1;
+    // A key frame of the section that a copy could not start at (an open
+    // H.264 group) came before the copy, so the head grew past it.
+    bool openStartPassed = false;
     // Decoding times for the output, by presentation time, in the output's
     // decoding order: head, copied packets, tail.
     std::vector<int64_t> outputPts;

@@ -1,17 +1,22 @@
 #include "encoder/smartcut/ExactCut.h"
 
-#include <QElapsedTimer>
+#include <QFile>
 #include <cmath>
 #include <deque>
 #include <unordered_map>
 
 #include "encoder/Output.h"
 #include "encoder/Section.h"
+#include "encoder/StopSignals.h"
 #include "encoder/smartcut/Bitstream.h"
+#include "encoder/smartcut/ClipTiming.h"
 #include "encoder/smartcut/CutPlan.h"
 #include "encoder/smartcut/LibAv.h"
+#include "encoder/smartcut/LibAvLog.h"
+#include "encoder/smartcut/Metadata.h"
 #include "encoder/smartcut/Recoder.h"
-#include "encoder/smartcut/StopRequest.h"
+#include "encoder/smartcut/SampleEntry.h"
+#include "encoder/smartcut/StreamSideData.h"
 
 namespace {
 
@@ -70,24 +75,27 @@ private:
     ExactCutResult examine();
     ExactCutResult scan();
     ExactCutResult write();
-    bool openOutput(AVFormatContext* input, QString* reason);
+    bool openOutput(AVFormatContext* input, const QList<QByteArray>& newSets, QString* reason);
     bool writeVideo(PacketHandle packet, bool copied, QString* reason);
     bool writeAudio(PacketHandle packet, QString* reason);
     bool writeQueued(std::deque<PacketHandle>* queue, bool copied, QString* reason);
-    bool collectHead();
+    bool writeHead(QString* reason);
     bool finishHead(QString* reason);
     ExactCutResult stop();
     bool drainTail(QString* reason);
     bool interleave(AVPacket* packet, int outputStream, AVRational from, QString* reason);
-    void reportProgress(int64_t outputPts, int64_t duration);
+    void reportProgress(double outputSeconds);
+    const int64_t* nextFrame() const;
+    void keepAudioTracks(const AVFormatContext* input, const AVOutputFormat* outputFormat);
     ExactCutResult closeOutput(ExactCutOutcome outcome, QString text);
 
     const Section& section_;
     InputHandle probe_;
     int video_ = -1;
-    int audio_ = -1;
+    std::vector<int> audio_;  // the source's audio streams the clip keeps, in its order
+    std::vector<AVRational> audioBase_;
+    QStringList audioLeftOut_;
     AVRational videoBase_{1, 1};
-    AVRational audioBase_{1, 1};
     StreamFormat format_;
     int64_t start_ = 0;
     int64_t end_ = 0;
@@ -98,6 +106,7 @@ private:
     std::unordered_map<int64_t, int64_t> dtsOf_;
     std::unordered_map<int64_t, int64_t> durationOf_;
     int64_t offset_ = 0;
+    VideoSpan span_;
 
     AVFormatContext* output_ = nullptr;
     bool headerWritten_ = false;
@@ -106,12 +115,16 @@ private:
     bool headDone_ = true;
     bool copyDone_ = true;
     bool firstCopy_ = true;
-    std::vector<PacketHandle> headPackets_;
+    // The head's packets go out as they come, but for the last one seen,
+    // which an H.265 head's end of sequence is added to.
+    PacketHandle heldHead_;
+    size_t headCount_ = 0;
     std::deque<PacketHandle> waitingVideo_;  // copied while the head is encoded
-    std::deque<PacketHandle> waitingAudio_;
     std::deque<PacketHandle> tailPackets_;
     size_t tailWritten_ = 0;
-    QElapsedTimer sinceProgress_;
+    size_t videoWritten_ = 0;
+    ProgressPace pace_;
+    double outputSeconds_ = 0;
 };
 
 ExactCutResult ExactCutter::run() {
@@ -119,7 +132,16 @@ ExactCutResult ExactCutter::run() {
     if (result.outcome != ExactCutOutcome::Done) return result;
     result = scan();
     if (result.outcome != ExactCutOutcome::Done) return result;
-    return write();
+    result = write();
+    const size_t encoded = plan_.head.size() + plan_.tail.size();
+    if (result.outcome == ExactCutOutcome::Done && plan_.openStartPassed &&
+        encoded * 2 > plan_.frames.size())
+        WriteMessage(QStringLiteral("note=The exact cut encoded %1 of this clip's %2 frames "
+                                    "anew: the source's key frames open groups of pictures, "
+                                    "which a copy cannot start at.")
+                         .arg(encoded)
+                         .arg(plan_.frames.size()));
+    return result;
 }
 
 ExactCutResult ExactCutter::examine() {
@@ -152,15 +174,36 @@ ExactCutResult ExactCutter::examine() {
             return Result(ExactCutOutcome::NotPossible,
                           QStringLiteral("the exact cut keeps video and audio only, and the "
                                          "source has subtitles"));
-    audio_ = av_find_best_stream(input, AVMEDIA_TYPE_AUDIO, -1, video_, nullptr, 0);
-    if (audio_ >= 0) audioBase_ = input->streams[audio_]->time_base;
+    keepAudioTracks(input, outputFormat);
     videoBase_ = video->time_base;
+    // Far beyond any file's length, yet clear of the arithmetic's limits.
+    const double latest = 1e12;
     const int64_t fileStart = input->start_time == AV_NOPTS_VALUE ? 0 : input->start_time;
+    if (!(section_.start + section_.length < latest) || std::abs(fileStart) > kLatestTime / 2)
+        return Result(ExactCutOutcome::Failed,
+                      QStringLiteral("the section lies beyond any time a file can hold"));
     const int64_t startUs = fileStart + std::llround(section_.start * 1e6);
     const int64_t endUs = startUs + std::llround(section_.length * 1e6);
     start_ = av_rescale_q(startUs, kMicroseconds, videoBase_);
     end_ = av_rescale_q(endUs, kMicroseconds, videoBase_);
     return Result(ExactCutOutcome::Done);
+}
+
+// Every audio track the clip's container can hold is kept.
+void ExactCutter::keepAudioTracks(const AVFormatContext* input,
+                                  const AVOutputFormat* outputFormat) {
+    for (unsigned i = 0; i < input->nb_streams; ++i) {
+        const AVCodecParameters* codec = input->streams[i]->codecpar;
+        if (codec->codec_type != AVMEDIA_TYPE_AUDIO) continue;
+        if (avformat_query_codec(outputFormat, codec->codec_id, FF_COMPLIANCE_NORMAL) == 0)
+            audioLeftOut_ << QStringLiteral("audio track %1 (%2)")
+                                 .arg(audio_.size() + audioLeftOut_.size() + 1)
+                                 .arg(avcodec_get_name(codec->codec_id));
+        else {
+            audio_.push_back(int(i));
+            audioBase_.push_back(input->streams[i]->time_base);
+        }
+    }
 }
 
 ExactCutResult ExactCutter::scan() {
@@ -170,9 +213,11 @@ ExactCutResult ExactCutter::scan() {
         // Seeking lands on a key frame by its decoding time; its picture
         // may still come after the start, so reading starts earlier then.
         readStart_ = attempt < 8 ? ReadStart{true, start_ - attempt * stepBack} : ReadStart{};
-        InputHandle input = attempt == 0 ? std::move(probe_) : OpenInput(section_.source, &reason);
-        if (!input) return Result(ExactCutOutcome::Failed, reason);
-        if (!SeekTo(input.get(), video_, readStart_)) {
+        // Reading from the beginning needs the file afresh; seeking does not.
+        if (!readStart_.seek) probe_ = OpenInput(section_.source, &reason);
+        if (!probe_) return Result(ExactCutOutcome::Failed, reason);
+        AVFormatContext* input = probe_.get();
+        if (!SeekTo(input, video_, readStart_)) {
             if (!readStart_.seek)
                 return Result(ExactCutOutcome::Failed, "seeking in the source failed");
             attempt = 7;
@@ -183,17 +228,23 @@ ExactCutResult ExactCutter::scan() {
         PacketHandle packet(av_packet_alloc());
         int pastEnd = 0;
         bool startsWell = true;
-        while (pastEnd < kLookAhead && av_read_frame(input.get(), packet.get()) >= 0) {
+        while (pastEnd < kLookAhead && av_read_frame(input, packet.get()) >= 0) {
             if (StopRequested()) return Result(ExactCutOutcome::Stopped);
             if (packet->stream_index == video_) {
                 if (packet->pts == AV_NOPTS_VALUE)
                     return Result(ExactCutOutcome::NotPossible,
                                   QStringLiteral("the video packets carry no presentation "
                                                  "stamps"));
+                if (packet->pts <= -kLatestTime || packet->pts >= kLatestTime)
+                    return Result(ExactCutOutcome::Failed,
+                                  QStringLiteral("a video packet's time stamp is out of range"));
                 ScannedPacket scanned;
                 scanned.pts = packet->pts;
                 scanned.duration = packet->duration;
-                scanned.key = packet->flags & AV_PKT_FLAG_KEY;
+                // The container's key flag alone may be wrong; the pictures
+                // themselves say where decoding can start.
+                scanned.key = (packet->flags & AV_PKT_FLAG_KEY) &&
+                              IsRandomAccess(format_, packet->data, packet->size);
                 scanned.cleanStart =
                     scanned.key && IsCleanStart(format_, packet->data, packet->size);
                 if (packets_.empty() && readStart_.seek && (!scanned.key || scanned.pts > start_))
@@ -213,12 +264,15 @@ ExactCutResult ExactCutter::scan() {
                       QStringLiteral("the section holds no video frame"));
     offset_ = plan_.frames.front();
     for (size_t i = 0; i < plan_.outputPts.size(); ++i)
-        dtsOf_[plan_.outputPts[i]] = plan_.outputDts[i];
+        if (!dtsOf_.emplace(plan_.outputPts[i], plan_.outputDts[i]).second)
+            return Result(ExactCutOutcome::Failed,
+                          QStringLiteral("two video frames of the source share a time stamp"));
     for (const ScannedPacket& p : packets_) durationOf_[p.pts] = p.duration;
     return Result(ExactCutOutcome::Done);
 }
 
-bool ExactCutter::openOutput(AVFormatContext* input, QString* reason) {
+bool ExactCutter::openOutput(AVFormatContext* input, const QList<QByteArray>& newSets,
+                             QString* reason) {
     int error = avformat_alloc_output_context2(&output_, nullptr, nullptr,
                                                FileUrl(section_.output).constData());
     if (error < 0) {
@@ -226,8 +280,9 @@ bool ExactCutter::openOutput(AVFormatContext* input, QString* reason) {
         return false;
     }
     av_dict_copy(&output_->metadata, input->metadata, 0);
-    for (int index : {video_, audio_}) {
-        if (index < 0) continue;
+    std::vector<int> streams{video_};
+    streams.insert(streams.end(), audio_.begin(), audio_.end());
+    for (int index : streams) {
         const AVStream* from = input->streams[index];
         AVStream* to = avformat_new_stream(output_, nullptr);
         if (!to || avcodec_parameters_copy(to->codecpar, from->codecpar) < 0) {
@@ -246,12 +301,23 @@ bool ExactCutter::openOutput(AVFormatContext* input, QString* reason) {
         to->sample_aspect_ratio = from->sample_aspect_ratio;
         to->disposition = from->disposition;
         av_dict_copy(&to->metadata, from->metadata, 0);
-        for (int i = 0; i < from->nb_side_data; ++i) {
-            const AVPacketSideData& side = from->side_data[i];
-            uint8_t* data = av_stream_new_side_data(to, side.type, side.size);
-            if (data) std::copy(side.data, side.data + side.size, data);
+        if (!CopyStreamSideData(from, to)) {
+            *reason = QStringLiteral("out of memory");
+            return false;
         }
     }
+    if (!SetSampleEntry(output_->streams[0]->codecpar, output_->oformat, format_.codec,
+                        !plan_.head.empty() || !plan_.tail.empty(), newSets, reason))
+        return false;
+    if (!CopyChapters(input, output_, span_.begin, span_.end, videoBase_)) {
+        *reason = QStringLiteral("out of memory");
+        return false;
+    }
+    const int64_t videoStart = input->streams[video_]->start_time;
+    RebaseTimecode(
+        input, video_,
+        double(span_.begin - (videoStart == AV_NOPTS_VALUE ? 0 : videoStart)) * av_q2d(videoBase_),
+        output_, output_->streams[0]);
     if (!section_.overwrite && avio_check(FileUrl(section_.output).constData(), 0) >= 0) {
         *reason = section_.output + QStringLiteral(" already exists");
         return false;
@@ -282,19 +348,24 @@ bool ExactCutter::interleave(AVPacket* packet, int outputStream, AVRational from
     return true;
 }
 
-void ExactCutter::reportProgress(int64_t outputPts, int64_t duration) {
-    if (sinceProgress_.isValid() && sinceProgress_.elapsed() < 200) return;
-    sinceProgress_.start();
-    WriteProgress(std::max(0.0, double(outputPts + duration) * av_q2d(videoBase_)));
+void ExactCutter::reportProgress(double outputSeconds) {
+    outputSeconds_ = std::max(outputSeconds_, outputSeconds);
+    if (pace_.due(outputSeconds_)) WriteProgress(outputSeconds_);
 }
 
 bool ExactCutter::writeVideo(PacketHandle packet, bool copied, QString* reason) {
     const int64_t pts = packet->pts;
+    const auto dts = dtsOf_.find(pts);
+    if (dts == dtsOf_.end()) {
+        *reason = QStringLiteral("a video frame's time stamp changed while the source was read");
+        return false;
+    }
+    if (copied && !RepackCopied(format_, packet.get(), reason)) return false;
     if (copied && firstCopy_ && !plan_.head.empty() && format_.codec == VideoCodec::H265 &&
-        !HasParameterSets(format_, packet->data, packet->size)) {
+        !HasParameterSets(OutputStreamFormat(format_), packet->data, packet->size)) {
         // The new head brought its own parameter sets under the same ids;
         // the copied pictures get the source's back.
-        const QByteArray sets = PrefixedParameterSets(format_);
+        const QByteArray sets = PrefixedParameterSets(OutputStreamFormat(format_));
         PacketHandle joined(av_packet_alloc());
         if (av_new_packet(joined.get(), int(sets.size()) + packet->size) < 0) {
             *reason = QStringLiteral("out of memory");
@@ -307,17 +378,23 @@ bool ExactCutter::writeVideo(PacketHandle packet, bool copied, QString* reason) 
     }
     if (copied) firstCopy_ = false;
     packet->pts = pts - offset_;
-    packet->dts = dtsOf_[pts] - offset_;
-    packet->duration = durationOf_[pts];
-    reportProgress(packet->pts, packet->duration);
+    packet->dts = dts->second - offset_;
+    packet->duration = FrameDuration(plan_.frames, span_, pts);
+    // By decoding time, which grows a frame at a time where B-frames make
+    // the presentation time leap.
+    reportProgress(double(packet->dts + packet->duration) * av_q2d(videoBase_));
+    ++videoWritten_;
     return interleave(packet.get(), 0, videoBase_, reason);
 }
 
 bool ExactCutter::writeAudio(PacketHandle packet, QString* reason) {
-    const int64_t shift = av_rescale_q(offset_, videoBase_, audioBase_);
+    const int track =
+        int(std::find(audio_.begin(), audio_.end(), packet->stream_index) - audio_.begin());
+    const AVRational audioBase = audioBase_[track];
+    const int64_t shift = av_rescale_q(offset_, videoBase_, audioBase);
     packet->pts -= shift;
     if (packet->dts != AV_NOPTS_VALUE) packet->dts -= shift;
-    return interleave(packet.get(), 1, audioBase_, reason);
+    return interleave(packet.get(), 1 + track, audioBase, reason);
 }
 
 bool ExactCutter::writeQueued(std::deque<PacketHandle>* queue, bool copied, QString* reason) {
@@ -326,42 +403,39 @@ bool ExactCutter::writeQueued(std::deque<PacketHandle>* queue, bool copied, QStr
     return true;
 }
 
-// The head is written whole, once its end is known; progress counts it
-// while it is encoded.
-bool ExactCutter::collectHead() {
+bool ExactCutter::writeHead(QString* reason) {
     for (PacketHandle& p : head_.take()) {
-        reportProgress(p->pts - offset_, durationOf_[p->pts]);
-        headPackets_.push_back(std::move(p));
+        ++headCount_;
+        if (heldHead_ && !writeVideo(std::move(heldHead_), false, reason)) return false;
+        heldHead_ = std::move(p);
     }
     return true;
 }
 
 // What has been encoded of the head is kept, so that the file holds the
-// frames made so far and plays.
+// frames made so far and plays; a clip without a single frame is no clip.
 ExactCutResult ExactCutter::stop() {
     QString reason;
-    if (!headDone_) {
-        for (PacketHandle& p : headPackets_)
-            if (!writeVideo(std::move(p), false, &reason)) break;
-        for (; !waitingAudio_.empty(); waitingAudio_.pop_front())
-            if (!writeAudio(std::move(waitingAudio_.front()), &reason)) break;
-    }
-    return closeOutput(ExactCutOutcome::Stopped, QString());
+    if (heldHead_) writeVideo(std::move(heldHead_), false, &reason);
+    const bool empty = videoWritten_ == 0;
+    ExactCutResult result = closeOutput(ExactCutOutcome::Stopped, QString());
+    if (empty) QFile::remove(section_.output);
+    return result;
 }
 
 bool ExactCutter::finishHead(QString* reason) {
-    if (!head_.send(nullptr, reason) || !collectHead()) return false;
-    if (headPackets_.size() != plan_.head.size()) {
+    if (!head_.send(nullptr, reason) || !writeHead(reason)) return false;
+    if (headCount_ != plan_.head.size() || !heldHead_) {
         *reason = QStringLiteral("only %1 of the %2 frames before the first key frame were decoded")
-                      .arg(headPackets_.size())
+                      .arg(headCount_)
                       .arg(plan_.head.size());
         return false;
     }
     if (format_.codec == VideoCodec::H265 && !plan_.copied.empty()) {
         // The copy starts with a random access point that must not wait for
         // pictures of the head.
-        AVPacket* last = headPackets_.back().get();
-        const QByteArray end = EndOfSequence(format_);
+        AVPacket* last = heldHead_.get();
+        const QByteArray end = EndOfSequence(OutputStreamFormat(format_));
         const int size = last->size;
         if (av_grow_packet(last, int(end.size())) < 0) {
             *reason = QStringLiteral("out of memory");
@@ -369,14 +443,9 @@ bool ExactCutter::finishHead(QString* reason) {
         }
         std::copy(end.begin(), end.end(), last->data + size);
     }
-    for (PacketHandle& p : headPackets_)
-        if (!writeVideo(std::move(p), false, reason)) return false;
-    headPackets_.clear();
+    if (!writeVideo(std::move(heldHead_), false, reason)) return false;
     headDone_ = true;
-    if (!writeQueued(&waitingVideo_, true, reason)) return false;
-    for (; !waitingAudio_.empty(); waitingAudio_.pop_front())
-        if (!writeAudio(std::move(waitingAudio_.front()), reason)) return false;
-    return true;
+    return writeQueued(&waitingVideo_, true, reason);
 }
 
 bool ExactCutter::drainTail(QString* reason) {
@@ -402,6 +471,14 @@ ExactCutResult ExactCutter::closeOutput(ExactCutOutcome outcome, QString text) {
     return Result(outcome, text);
 }
 
+// The first frame after the section, when the source has one.
+const int64_t* ExactCutter::nextFrame() const {
+    const ScannedPacket* next = nullptr;
+    for (const ScannedPacket& p : packets_)
+        if (p.pts >= end_ && (!next || p.pts < next->pts)) next = &p;
+    return next ? &next->pts : nullptr;
+}
+
 ExactCutResult ExactCutter::write() {
     QString reason;
     // Everything that can say "not possible" is asked before the output
@@ -410,7 +487,10 @@ ExactCutResult ExactCutter::write() {
     InputHandle input = OpenInput(section_.source, &reason);
     if (!input) return Result(ExactCutOutcome::Failed, reason);
     settings.source = input->streams[video_];
-    settings.format = format_;
+    settings.format = OutputStreamFormat(format_);
+    settings.highTier =
+        HighTier(QByteArray(reinterpret_cast<const char*>(settings.source->codecpar->extradata),
+                            settings.source->codecpar->extradata_size));
     const double seconds =
         double(plan_.frames.back() - plan_.frames.front() + durationOf_[plan_.frames.back()]) *
         av_q2d(videoBase_);
@@ -418,50 +498,69 @@ ExactCutResult ExactCutter::write() {
     settings.crf = CrfForSource(format_.codec, seconds > 0 ? scannedBytes_ * 8 / seconds : 0,
                                 settings.source->codecpar->width, settings.source->codecpar->height,
                                 av_q2d(rate));
-    if (format_.codec == VideoCodec::H264) {
-        settings.parameterSetId = HighestParameterSetId(format_) + 1;
-        if (settings.parameterSetId > 31)
-            return Result(ExactCutOutcome::NotPossible,
-                          QStringLiteral("the video uses every parameter set id"));
-    }
+    // The head's and the tail's own SPS and PPS ids, past the source's.
+    const int headId = format_.codec == VideoCodec::H264 ? HighestParameterSetId(format_) + 1 : 0;
+    if (format_.codec == VideoCodec::H264 && headId == 0)
+        return Result(ExactCutOutcome::NotPossible,
+                      QStringLiteral("the video's parameter sets are not in its sample entry"));
+    if (format_.codec == VideoCodec::H264 && headId + 1 > 31)
+        return Result(ExactCutOutcome::NotPossible,
+                      QStringLiteral("the video uses every parameter set id"));
     headDone_ = plan_.head.empty();
     copyDone_ = plan_.copied.empty();
+    QList<QByteArray> newSets;
+    settings.parameterSetId = headId;
     if (!headDone_ && !head_.open(settings, plan_.head, &reason))
         return Result(ExactCutOutcome::NotPossible, reason);
+    newSets += head_.globalParameterSets();
+    settings.parameterSetId = headId + 1;
     if (!plan_.tail.empty() && !tail_.open(settings, plan_.tail, &reason))
         return Result(ExactCutOutcome::NotPossible, reason);
+    newSets += tail_.globalParameterSets();
     if (!SeekTo(input.get(), video_, readStart_))
         return Result(ExactCutOutcome::Failed, QStringLiteral("seeking in the source failed"));
-    if (!openOutput(input.get(), &reason)) return closeOutput(ExactCutOutcome::Failed, reason);
+    span_ = SpanOf(plan_.frames, nextFrame(), durationOf_[plan_.frames.back()], videoBase_);
+    const int64_t videoStart = input->streams[video_]->start_time;
+    span_.opensSource = videoStart != AV_NOPTS_VALUE && span_.begin <= videoStart;
+    if (!openOutput(input.get(), newSets, &reason))
+        return closeOutput(ExactCutOutcome::Failed, reason);
+    if (!audioLeftOut_.isEmpty())
+        WriteMessage("note=The clip leaves out " + audioLeftOut_.join(QStringLiteral(", ")) +
+                     QStringLiteral(": its container cannot hold them."));
 
     const int lastNeeded = plan_.lastPacketNeeded();
     const int lastCopied = plan_.copied.empty() ? -1 : plan_.copied.back();
-    const int64_t audioStart = av_rescale_q(offset_, videoBase_, audioBase_);
-    const int64_t audioEnd = av_rescale_q(end_, videoBase_, audioBase_);
     size_t nextCopied = 0;
     int index = -1;
-    bool audioDone = audio_ < 0;
+    size_t audioDone = 0;  // tracks read past the clip's end
+    std::vector<bool> audioEnded(audio_.size(), false);
     PacketHandle packet(av_packet_alloc());
-    while ((index < lastNeeded || !audioDone) && av_read_frame(input.get(), packet.get()) >= 0) {
+    while ((index < lastNeeded || audioDone < audio_.size()) &&
+           av_read_frame(input.get(), packet.get()) >= 0) {
         if (StopRequested()) return stop();
+        reportProgress(outputSeconds_);
         PacketHandle owned(av_packet_alloc());
         av_packet_move_ref(owned.get(), packet.get());
-        if (owned->stream_index == audio_) {
-            const int64_t pts = owned->pts;
-            if (pts == AV_NOPTS_VALUE || pts < audioStart) continue;
-            if (pts >= audioEnd) {
-                audioDone = true;
-                continue;
+        const auto track = std::find(audio_.begin(), audio_.end(), owned->stream_index);
+        if (track != audio_.end()) {
+            const size_t at = size_t(track - audio_.begin());
+            if (owned->pts == AV_NOPTS_VALUE || audioEnded[at]) continue;
+            const AudioPlace place = PlaceAudio(*owned, audioBase_[at], span_);
+            if (place == AudioPlace::After) {
+                audioEnded[at] = true;
+                ++audioDone;
             }
-            if (!headDone_)
-                waitingAudio_.push_back(std::move(owned));
-            else if (!writeAudio(std::move(owned), &reason))
+            if (place == AudioPlace::Inside && !writeAudio(std::move(owned), &reason))
                 return closeOutput(ExactCutOutcome::Failed, reason);
             continue;
         }
         if (owned->stream_index != video_ || ++index > lastNeeded) continue;
+        if (owned->pts != packets_[size_t(index)].pts)
+            return closeOutput(ExactCutOutcome::Failed,
+                               QStringLiteral("the source read differently the second time"));
         bool ok = true;
-        if (index <= plan_.headDecodeLast) ok = head_.send(owned.get(), &reason) && collectHead();
+        if (index <= plan_.headDecodeLast)
+            ok = head_.send(owned.get(), &reason) && writeHead(&reason);
         if (ok && index >= plan_.tailDecodeFirst && index <= plan_.tailDecodeLast &&
             !plan_.tail.empty())
             ok = tail_.send(owned.get(), &reason) && drainTail(&reason);
@@ -488,14 +587,13 @@ ExactCutResult ExactCutter::write() {
                            QStringLiteral("the frames at the end were not all decoded"));
     ExactCutResult result = closeOutput(ExactCutOutcome::Done, QString());
     if (result.outcome == ExactCutOutcome::Done)
-        WriteProgress(double(plan_.frames.back() - offset_ + durationOf_[plan_.frames.back()]) *
-                      av_q2d(videoBase_));
+        WriteProgress(double(span_.end - span_.begin) * av_q2d(videoBase_));
     return result;
 }
 
 }  // namespace
 
 ExactCutResult CutExactly(const Section& section) {
-    av_log_set_level(AV_LOG_QUIET);
+    const LibAvLogToMessages log;
     return ExactCutter(section).run();
 }

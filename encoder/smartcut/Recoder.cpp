@@ -5,20 +5,27 @@
 
 namespace {
 
+// FFmpeg 6.1 renamed the profile constants; 5.1 knows only the old names.
+#if LIBAVCODEC_VERSION_INT >= AV_VERSION_INT(60, 26, 100)
+#define PROFILE(name) AV_PROFILE_##name
+#else
+#define PROFILE(name) FF_PROFILE_##name
+#endif
+
 const char* X264Profile(int profile) {
-    switch (profile & ~FF_PROFILE_H264_CONSTRAINED) {
-        case FF_PROFILE_H264_BASELINE:
+    switch (profile & ~PROFILE(H264_CONSTRAINED)) {
+        case PROFILE(H264_BASELINE):
             return "baseline";
-        case FF_PROFILE_H264_MAIN:
-        case FF_PROFILE_H264_EXTENDED:
+        case PROFILE(H264_MAIN):
+        case PROFILE(H264_EXTENDED):
             return "main";
-        case FF_PROFILE_H264_HIGH:
+        case PROFILE(H264_HIGH):
             return "high";
-        case FF_PROFILE_H264_HIGH_10:
+        case PROFILE(H264_HIGH_10):
             return "high10";
-        case FF_PROFILE_H264_HIGH_422:
+        case PROFILE(H264_HIGH_422):
             return "high422";
-        case FF_PROFILE_H264_HIGH_444_PREDICTIVE:
+        case PROFILE(H264_HIGH_444_PREDICTIVE):
             return "high444";
         default:
             return nullptr;
@@ -27,13 +34,30 @@ const char* X264Profile(int profile) {
 
 const char* X265Profile(int profile) {
     switch (profile) {
-        case FF_PROFILE_HEVC_MAIN:
+        case PROFILE(HEVC_MAIN):
             return "main";
-        case FF_PROFILE_HEVC_MAIN_10:
+        case PROFILE(HEVC_MAIN_10):
             return "main10";
         default:
             return nullptr;  // x265 picks one for the pixel format
     }
+}
+
+bool EncodesPixelFormat(const AVCodec* encoder, AVPixelFormat format) {
+    const AVPixelFormat* formats = nullptr;
+#if LIBAVCODEC_VERSION_INT >= AV_VERSION_INT(61, 13, 100)
+    const void* list = nullptr;
+    if (avcodec_get_supported_config(nullptr, encoder, AV_CODEC_CONFIG_PIX_FORMAT, 0, &list,
+                                     nullptr) < 0)
+        return false;
+    formats = static_cast<const AVPixelFormat*>(list);
+    if (!formats) return true;  // any format
+#else
+    formats = encoder->pix_fmts;
+#endif
+    for (const AVPixelFormat* f = formats; f && *f != AV_PIX_FMT_NONE; ++f)
+        if (*f == format) return true;
+    return false;
 }
 
 }  // namespace
@@ -59,33 +83,43 @@ bool Recoder::open(const RecodeSettings& settings, std::vector<int64_t> wanted, 
     wanted_ = std::move(wanted);
     const AVCodecParameters* par = settings.source->codecpar;
     const AVCodec* decoder = avcodec_find_decoder(par->codec_id);
-    const bool h264 = settings.format.codec == VideoCodec::H264;
-    const AVCodec* encoder = avcodec_find_encoder_by_name(h264 ? "libx264" : "libx265");
-    if (!decoder || !encoder) {
-        *reason = QStringLiteral("this ffmpeg has no %1 encoder").arg(h264 ? "x264" : "x265");
+    frame_.reset(av_frame_alloc());
+    if (!decoder || !frame_) {
+        *reason = QStringLiteral("this ffmpeg cannot decode the video");
         return false;
     }
     decoder_.reset(avcodec_alloc_context3(decoder));
-    encoder_.reset(avcodec_alloc_context3(encoder));
-    frame_.reset(av_frame_alloc());
-    if (!decoder_ || !encoder_ || !frame_) {
+    if (!decoder_) {
         *reason = QStringLiteral("out of memory");
         return false;
     }
     avcodec_parameters_to_context(decoder_.get(), par);
     decoder_->pkt_timebase = settings.source->time_base;
-    int error = avcodec_open2(decoder_.get(), decoder, nullptr);
+    const int error = avcodec_open2(decoder_.get(), decoder, nullptr);
     if (error < 0) {
         *reason = "the video cannot be decoded (" + LibAvError(error) + ")";
         return false;
     }
+    hdr_ = StreamHdr(settings.source);
+    return openEncoder(reason);
+}
 
+bool Recoder::openEncoder(QString* reason) {
+    const AVCodecParameters* par = settings_.source->codecpar;
+    const bool h264 = settings_.format.codec == VideoCodec::H264;
+    const AVCodec* encoder = avcodec_find_encoder_by_name(h264 ? "libx264" : "libx265");
+    if (!encoder) {
+        *reason = QStringLiteral("this ffmpeg has no %1 encoder").arg(h264 ? "x264" : "x265");
+        return false;
+    }
+    encoder_.reset(avcodec_alloc_context3(encoder));
+    if (!encoder_) {
+        *reason = QStringLiteral("out of memory");
+        return false;
+    }
     AVCodecContext* e = encoder_.get();
     const auto pixelFormat = AVPixelFormat(par->format);
-    bool formatSupported = false;
-    for (const AVPixelFormat* f = encoder->pix_fmts; f && *f != AV_PIX_FMT_NONE; ++f)
-        formatSupported = formatSupported || *f == pixelFormat;
-    if (!formatSupported) {
+    if (!EncodesPixelFormat(encoder, pixelFormat)) {
         *reason = QStringLiteral("the pixel format %1 cannot be encoded")
                       .arg(av_get_pix_fmt_name(pixelFormat));
         return false;
@@ -94,8 +128,8 @@ bool Recoder::open(const RecodeSettings& settings, std::vector<int64_t> wanted, 
     e->height = par->height;
     e->pix_fmt = pixelFormat;
     e->sample_aspect_ratio = par->sample_aspect_ratio;
-    e->time_base = settings.source->time_base;
-    e->framerate = av_guess_frame_rate(nullptr, const_cast<AVStream*>(settings.source), nullptr);
+    e->time_base = settings_.source->time_base;
+    e->framerate = av_guess_frame_rate(nullptr, const_cast<AVStream*>(settings_.source), nullptr);
     e->color_range = par->color_range;
     e->color_primaries = par->color_primaries;
     e->color_trc = par->color_trc;
@@ -111,23 +145,39 @@ bool Recoder::open(const RecodeSettings& settings, std::vector<int64_t> wanted, 
     e->thread_count = 0;
     if (par->level > 0 && h264) e->level = par->level;
     av_opt_set(e->priv_data, "preset", "fast", 0);
-    av_opt_set_double(e->priv_data, "crf", settings.crf, 0);
+    av_opt_set_double(e->priv_data, "crf", settings_.crf, 0);
     const char* profile = h264 ? X264Profile(par->profile) : X265Profile(par->profile);
     if (profile) av_opt_set(e->priv_data, "profile", profile, 0);
     if (h264) {
+        // The new SPS and PPS go to the sample entry, beside the source's.
+        e->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        // force-cfr: the SPS states the source's frame rate, not the time
+        // base's, as a variable-rate source's own SPS does.
         av_opt_set(e->priv_data, "x264-params",
-                   QStringLiteral("scenecut=0:sps-id=%1").arg(settings.parameterSetId).toUtf8(), 0);
+                   QStringLiteral("scenecut=0:force-cfr=1:sps-id=%1")
+                       .arg(settings_.parameterSetId)
+                       .toUtf8(),
+                   0);
     } else {
         QString params = QStringLiteral("log-level=error:scenecut=0:info=0:repeat-headers=1");
         if (par->level > 0) params += QStringLiteral(":level-idc=%1").arg(par->level / 30.0);
+        params += QStringLiteral(":high-tier=%1").arg(settings_.highTier ? 1 : 0);
+        if (!hdr_.masteringDisplay.isEmpty())
+            params += ":master-display=" + hdr_.masteringDisplay;
+        if (!hdr_.contentLight.isEmpty()) params += ":max-cll=" + hdr_.contentLight;
         av_opt_set(e->priv_data, "x265-params", params.toUtf8(), 0);
     }
-    error = avcodec_open2(e, encoder, nullptr);
+    const int error = avcodec_open2(e, encoder, nullptr);
     if (error < 0) {
         *reason = "the video cannot be encoded so (" + LibAvError(error) + ")";
         return false;
     }
     return true;
+}
+
+QList<QByteArray> Recoder::globalParameterSets() const {
+    if (!encoder_ || !encoder_->extradata) return {};
+    return AnnexBUnits(encoder_->extradata, encoder_->extradata_size);
 }
 
 bool Recoder::send(const AVPacket* packet, QString* reason) {
@@ -152,8 +202,15 @@ bool Recoder::receiveFrames(QString* reason) {
         }
         const int64_t pts = frame_->best_effort_timestamp;
         const bool isWanted = std::binary_search(wanted_.begin(), wanted_.end(), pts);
+        if (isWanted && (frame_->decode_error_flags || frame_->flags & AV_FRAME_FLAG_CORRUPT)) {
+            *reason = QStringLiteral("the source's frame at %1 s is damaged")
+                          .arg(double(pts) * av_q2d(settings_.source->time_base));
+            return false;
+        }
         bool ok = true;
-        if (isWanted) {
+        if (isWanted && !fed_) ok = takeFrameHdr(reason);
+        if (ok && isWanted) {
+            fed_ = true;
             frame_->pts = pts;
             frame_->pict_type = AV_PICTURE_TYPE_NONE;
             ok = encode(frame_.get(), reason);
@@ -178,6 +235,10 @@ bool Recoder::encode(const AVFrame* frame, QString* reason) {
             return false;
         }
         const QByteArray data = LengthPrefixed(settings_.format, packet->data, packet->size);
+        if (data.isEmpty()) {
+            *reason = QStringLiteral("a new frame does not fit the stream's length fields");
+            return false;
+        }
         PacketHandle out(av_packet_alloc());
         if (av_new_packet(out.get(), int(data.size())) < 0) {
             *reason = QStringLiteral("out of memory");
@@ -188,6 +249,15 @@ bool Recoder::encode(const AVFrame* frame, QString* reason) {
         out->flags = packet->flags;
         ready_.push_back(std::move(out));
     }
+}
+
+// The source's pictures may carry HDR metadata the container does not;
+// the encoder, not fed yet, starts again to carry it on.
+bool Recoder::takeFrameHdr(QString* reason) {
+    const HdrMetadata fromFrame = FrameHdr(frame_.get(), hdr_);
+    if (fromFrame == hdr_ || settings_.format.codec != VideoCodec::H265) return true;
+    hdr_ = fromFrame;
+    return openEncoder(reason);
 }
 
 std::vector<PacketHandle> Recoder::take() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "encoder/smartcut/Bitstream.h"
+#include "encoder/smartcut/HdrMetadata.h"
 #include "encoder/smartcut/LibAv.h"
 
 // What the frames encoded anew must match so that the copied packets'
@@ -15,6 +16,7 @@ struct RecodeSettings final {
     StreamFormat format;
     double crf = 18;
     int parameterSetId = 0;  // H.264: kept apart from the source's own ids
+    bool highTier = false;   // H.265
 };
 
 // Decodes a run of source packets and encodes the wanted frames anew,
@@ -27,12 +29,18 @@ public:
     bool send(const AVPacket* packet, QString* reason);
     // Encoded packets so far, length-prefixed, pts in the source's time base.
     std::vector<PacketHandle> take();
+    // H.264: the SPS and PPS the packets use, which they do not carry.
+    QList<QByteArray> globalParameterSets() const;
 
 private:
+    bool openEncoder(QString* reason);
+    bool takeFrameHdr(QString* reason);
     bool receiveFrames(QString* reason);
     bool encode(const AVFrame* frame, QString* reason);
 
     RecodeSettings settings_;
+    HdrMetadata hdr_;
+    bool fed_ = false;  // the encoder has had a frame
     std::vector<int64_t> wanted_;
     CodecHandle decoder_;
     CodecHandle encoder_;

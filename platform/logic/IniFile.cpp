@@ -2,11 +2,13 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <algorithm>
 #include <optional>
 
 #include "platform/logic/Numbers.h"
 #include "platform/logic/PlatformError.h"
+#include "platform/logic/RawText.h"
+#include "platform/logic/WholeFile.h"
 
 namespace {
 
@@ -42,6 +44,19 @@ QString ValueOf(const QString& line) {
     return value.left(kMaxValueLength);
 }
 
+QStringList SplitLines(const QString& text) {
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n') continue;
+        lines.append(text.mid(start, i - start));
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < text.size()) lines.append(text.mid(start));
+    return lines;
+}
+
 bool IsReadOnlyFile(const QString& path) {
     // Read-only means no write bit for anyone, as a read-only attribute
     // would; WriteUser is left out: it reports what the current user may do,
@@ -56,25 +71,29 @@ bool IsReadOnlyFile(const QString& path) {
 }  // namespace
 
 TIniFile::TIniFile(QString path) : path_(std::move(path)), lineEnd_(QStringLiteral("\n")) {
-    QFile file(path_);
-    if (!file.open(QIODevice::ReadOnly)) {
+    std::optional<QByteArray> bytes = ReadWholeFile(path_, kMaxSettingsFileBytes, &tooLarge_);
+    // Every write rewrites and rescans the whole file: a bound on the lines
+    // keeps a hostile file from making each one take seconds.
+    if (bytes && std::max(bytes->count('\n'), bytes->count('\r')) > kMaxSettingsFileLines) {
+        tooLarge_ = true;
+        bytes.reset();
+    }
+    if (!bytes) {
         // A file that is there but cannot be read must not be taken for an
         // empty one: the next write would wipe it.
         unreadable_ = QFileInfo::exists(path_);
         return;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        unreadable_ = true;
-        return;
-    }
-    const QString text = QString::fromUtf8(bytes);
-    // A rewrite keeps the file's own line ends.
-    if (text.contains(QLatin1String("\r\n"))) lineEnd_ = QStringLiteral("\r\n");
-    lines_ = text.split('\n');
-    for (QString& line : lines_)
-        if (line.endsWith('\r')) line.chop(1);
-    if (!lines_.isEmpty() && lines_.last().isEmpty()) lines_.removeLast();
+    const QString text = DecodeKeepingBytes(*bytes);
+    // A rewrite keeps the file's own line ends; a line ends at CR LF, LF or
+    // a lone CR.
+    // (No regular expression: text that kept bytes holds lone surrogates.)
+    const auto isBreak = [](QChar c) { return c == '\r' || c == '\n'; };
+    const qsizetype firstBreak = std::find_if(text.cbegin(), text.cend(), isBreak) - text.cbegin();
+    if (firstBreak < text.size() && text[firstBreak] == '\r')
+        lineEnd_ = text.mid(firstBreak, 2) == QLatin1String("\r\n") ? QStringLiteral("\r\n")
+                                                                    : QStringLiteral("\r");
+    lines_ = SplitLines(text);
     Index();
 }
 
@@ -167,10 +186,7 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
         }
     }
 
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly)) throw failure;
-    const QByteArray bytes = (lines.join(lineEnd_) + lineEnd_).toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit()) throw failure;
+    ReplaceFileContents(path_, EncodeKeepingBytes(lines.join(lineEnd_) + lineEnd_));
     lines_ = lines;
     Index();
 }

@@ -1,13 +1,12 @@
 #include "platform/media/VideoWindow.h"
 
-#include <mpv/client.h>
-#include <mpv/render.h>
-
 #include <QPainter>
 #include <atomic>
 
+#include "platform/media/PreviewRenderer.h"
+
 struct TVideoWindow::Impl {
-    mpv_render_context* context = nullptr;
+    std::unique_ptr<TPreviewRenderer> renderer;
     QImage frame;
     std::atomic_bool updateQueued{false};
 };
@@ -25,24 +24,14 @@ TVideoWindow::~TVideoWindow() {
 }
 
 void TVideoWindow::AttachPlayer(mpv_handle* player) {
-    if (d_->context) {
-        mpv_render_context_set_update_callback(d_->context, nullptr, nullptr);
-        mpv_render_context_free(d_->context);
-        d_->context = nullptr;
-    }
+    d_->renderer.reset();
     d_->frame = QImage();
     update();
     if (!player) return;
-    mpv_render_param params[] = {
-        {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},
-        {MPV_RENDER_PARAM_INVALID, nullptr}};
-    if (mpv_render_context_create(&d_->context, player, params) < 0) {
-        d_->context = nullptr;
-        return;
-    }
+    d_->renderer = TPreviewRenderer::Create(player);
+    if (!d_->renderer) return;
     // Called on mpv's threads: only hand the work to the GUI thread.
-    mpv_render_context_set_update_callback(
-        d_->context,
+    d_->renderer->SetUpdateCallback(
         [](void* data) {
             auto* window = static_cast<TVideoWindow*>(data);
             if (window->d_->updateQueued.exchange(true)) return;
@@ -52,32 +41,28 @@ void TVideoWindow::AttachPlayer(mpv_handle* player) {
         this);
 }
 
+bool TVideoWindow::RendersWithOpenGL() const {
+    return d_->renderer && d_->renderer->UsesOpenGL();
+}
+
 void TVideoWindow::OnRenderUpdate() {
     d_->updateQueued = false;
-    if (d_->context && (mpv_render_context_update(d_->context) & MPV_RENDER_UPDATE_FRAME))
-        RenderFrame();
+    if (d_->renderer && d_->renderer->FrameWaiting()) RenderFrame();
 }
 
 void TVideoWindow::RenderFrame() {
-    if (size().isEmpty()) return;
-    if (d_->frame.size() != size()) d_->frame = QImage(size(), QImage::Format_RGB32);
-    int surface[2] = {d_->frame.width(), d_->frame.height()};
-    size_t stride = static_cast<size_t>(d_->frame.bytesPerLine());
-    int block = 0;  // the GUI thread never waits for a frame's time
-    mpv_render_param params[] = {{MPV_RENDER_PARAM_SW_SIZE, surface},
-                                 {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>("bgr0")},
-                                 {MPV_RENDER_PARAM_SW_STRIDE, &stride},
-                                 {MPV_RENDER_PARAM_SW_POINTER, d_->frame.bits()},
-                                 {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
-                                 {MPV_RENDER_PARAM_INVALID, nullptr}};
-    if (mpv_render_context_render(d_->context, params) < 0) d_->frame = QImage();
+    // One image pixel per device pixel: a scaled screen must not enlarge
+    // a picture rendered for a smaller one.
+    const qreal ratio = devicePixelRatioF();
+    d_->frame = d_->renderer->Render((QSizeF(size()) * ratio).toSize());
+    d_->frame.setDevicePixelRatio(ratio);
     update();
 }
 
 void TVideoWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     // mpv scales to the surface with the aspect kept: draw again at the new size.
-    if (d_->context && !d_->frame.isNull()) RenderFrame();
+    if (d_->renderer && !d_->frame.isNull()) RenderFrame();
 }
 
 void TVideoWindow::paintEvent(QPaintEvent*) {
@@ -85,5 +70,5 @@ void TVideoWindow::paintEvent(QPaintEvent*) {
     if (d_->frame.isNull())
         painter.fillRect(rect(), Qt::black);
     else
-        painter.drawImage(0, 0, d_->frame);
+        painter.drawImage(QPointF(0, 0), d_->frame);
 }

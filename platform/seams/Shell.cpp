@@ -8,10 +8,13 @@
 #include <QProcess>
 #include <QUrl>
 
+#include "platform/seams/MessageBox.h"
+
 namespace {
 
 struct SeamState {
     bool installed = false;
+    bool failing = false;
     QList<QString> opened;
     int powerOffs = 0;
 };
@@ -21,17 +24,31 @@ SeamState& Seam() {
     return state;
 }
 
+const QString kNoHandler = QStringLiteral(
+    "Unable to open %1\n\nOpening files, folders and web pages needs xdg-open: "
+    "sudo apt install xdg-utils");
+
+// What stops the desktop from opening the target, or nothing. Without
+// xdg-open (xdg-utils) Qt finds no handler and says so only on stderr.
+QString OpeningProblem(const QString& target) {
+    const bool local = QUrl(target).scheme().size() <= 1 || QFileInfo::exists(target);
+    if (local && !QFileInfo::exists(target))
+        return QStringLiteral("Unable to open %1: it does not exist.").arg(target);
+    const QUrl url = local ? QUrl::fromLocalFile(target) : QUrl(target);
+    return QDesktopServices::openUrl(url) ? QString() : kNoHandler.arg(target);
+}
+
 }  // namespace
 
 void ShellOpen(const QString& target) {
+    QString problem;
     if (Seam().installed) {
         Seam().opened.append(target);
-        return;
+        if (Seam().failing) problem = kNoHandler.arg(target);
+    } else {
+        problem = OpeningProblem(target);
     }
-    const QUrl url = QUrl(target).scheme().size() > 1 && !QFileInfo::exists(target)
-                         ? QUrl(target)
-                         : QUrl::fromLocalFile(target);
-    QDesktopServices::openUrl(url);
+    if (!problem.isEmpty()) ShowPlainMessage(problem);
 }
 
 void ShellPowerOff() {
@@ -59,7 +76,11 @@ const QList<QString>& OpenedTargets() {
 int PowerOffRequests() {
     return Seam().powerOffs;
 }
+void FailOpening(bool failing) {
+    Seam().failing = failing;
+}
 void Clear() {
+    Seam().failing = false;
     Seam().opened.clear();
     Seam().powerOffs = 0;
 }

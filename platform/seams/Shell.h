@@ -4,7 +4,8 @@
 #include <QString>
 
 // Hands a file, folder or web address to the desktop's handler for it
-// ("open"). The result is not reported.
+// ("open"). A file or folder that does not exist, or a desktop that offers
+// no handler (xdg-open is missing), is said in a plain message box.
 void ShellOpen(const QString& target);
 
 // Asks the system to power the computer off: logind first (interactive, so
@@ -16,6 +17,9 @@ void ShellPowerOff();
 namespace ShellSeam {
 void Install();
 const QList<QString>& OpenedTargets();
+// Every later request is recorded and then fails, as on a desktop without
+// xdg-open.
+void FailOpening(bool failing);
 int PowerOffRequests();
 void Clear();
 }  // namespace ShellSeam

@@ -4,10 +4,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringList>
 #include <optional>
+
+#include "platform/logic/PlatformError.h"
+#include "platform/logic/WholeFile.h"
 
 namespace {
 std::optional<QString> overriddenFolder;
@@ -23,35 +25,62 @@ QString WithSlash(const QString& folder) {
     return folder.endsWith('/') ? folder : folder + '/';
 }
 
-// The copy is the user's to write, even of a read-only installed file.
-void CopyUnlessPresent(const QString& from, const QString& to) {
-    if (QFileInfo::exists(to) || !QFile::copy(from, to)) return;
-    QFile::setPermissions(to, QFile::permissions(to) | QFile::ReadOwner | QFile::WriteOwner);
-}
+// Writes what the user is given; a write that fails is remembered and the
+// rest still done, so one full or broken file does not hold back the others.
+class TGiving final {
+public:
+    void Copy(const QString& from, const QString& to) {
+        if (QFileInfo::exists(to) || QFileInfo(to).isSymLink()) return;
+        const std::optional<QByteArray> bytes = ReadWholeFile(from, kMaxSettingsFileBytes);
+        if (!bytes) return;
+        Write(to, *bytes);
+    }
+    void Write(const QString& path, const QByteArray& bytes) {
+        try {
+            ReplaceFileContents(path, bytes);
+        } catch (const EPlatformError& error) {
+            if (!failure_) failure_ = error;
+        }
+    }
+    void RaiseFirstFailure() const {
+        if (failure_) throw *failure_;
+    }
+
+private:
+    std::optional<EPlatformError> failure_;
+};
 
 QStringList ReadLines(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    const std::optional<QByteArray> bytes = ReadWholeFile(path, kMaxSettingsFileBytes);
+    return bytes ? QString::fromUtf8(*bytes).split('\n', Qt::SkipEmptyParts) : QStringList();
 }
 
-void WriteLines(const QString& path, const QStringList& lines) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return;
-    file.write((lines.join('\n') + '\n').toUtf8());
-    file.commit();
-}
-
-void GiveShippedProfiles(const QString& shipped, const QString& user, const QString& record) {
+void GiveShippedProfiles(TGiving& giving, const QString& shipped, const QString& user,
+                         const QString& record) {
     QStringList given = ReadLines(record);
     const qsizetype before = given.size();
     for (const QString& name : QDir(shipped).entryList(QDir::Files)) {
         if (given.contains(name)) continue;
-        CopyUnlessPresent(shipped + name, user + name);
+        giving.Copy(shipped + name, user + name);
         // A copy that failed is tried again at the next start.
         if (QFileInfo::exists(user + name)) given.append(name);
     }
-    if (given.size() != before) WriteLines(record, given);
+    if (given.size() != before) giving.Write(record, (given.join('\n') + '\n').toUtf8());
+}
+
+bool IsUnder(const QString& path, const QString& folder) {
+    return path == folder || path.startsWith(folder + '/');
+}
+
+// A folder that a package installed: dpkg lists it among the package's
+// files.
+bool InstalledByPackage(const QString& folder, const QString& packageList) {
+    const std::optional<QByteArray> list = ReadWholeFile(packageList, 64 * 1024 * 1024);
+    if (!list) return false;
+    const QByteArray line = QFile::encodeName(folder);
+    for (const QByteArray& entry : list->split('\n'))
+        if (entry == line) return true;
+    return false;
 }
 
 }  // namespace
@@ -68,22 +97,42 @@ QString FirstCommandLineArgument() {
     return args.size() > 1 ? args.at(1) : QString();
 }
 
-QString SettingsFolderFor(const QString& applicationFolder, bool applicationFolderWritable,
+bool IsOwnApplicationFolder(const QString& applicationFolder, const QString& packageList) {
+    QString folder = QFileInfo(applicationFolder).canonicalFilePath();
+    if (folder.isEmpty()) folder = QDir::cleanPath(QDir(applicationFolder).absolutePath());
+    // Root may write anywhere, so being writable alone does not make a
+    // folder ours: what the system's package manager or an administrator put
+    // under /usr is never rewritten by the program running from it.
+    if (IsUnder(folder, QStringLiteral("/usr"))) return false;
+    if (InstalledByPackage(folder, packageList)) return false;
+    return QFileInfo(folder).isWritable();
+}
+
+QString SettingsFolderFor(const QString& applicationFolder, bool ownApplicationFolder,
                           const QString& userFolder) {
+    return WithSlash(ownApplicationFolder ? applicationFolder : userFolder);
+}
+
+void GiveUserSettings(const QString& applicationFolder, const QString& userFolder) {
     const QString application = WithSlash(applicationFolder);
-    if (applicationFolderWritable) return application;
     const QString user = WithSlash(userFolder);
-    QDir().mkpath(user + "Profiles");
-    CopyUnlessPresent(application + "Preferences.ini", user + "Preferences.ini");
-    GiveShippedProfiles(application + "Profiles/", user + "Profiles/", user + kGivenProfiles);
-    return user;
+    if (user == application) return;
+    if (!QDir().mkpath(user + "Profiles"))
+        throw EPlatformError(QStringLiteral("Unable to write to %1").arg(user + "Profiles"));
+    TGiving giving;
+    giving.Copy(application + "Preferences.ini", user + "Preferences.ini");
+    GiveShippedProfiles(giving, application + "Profiles/", user + "Profiles/",
+                        user + kGivenProfiles);
+    giving.RaiseFirstFailure();
 }
 
 QString SettingsFolder() {
     const QString application = ExecutableFolder();
     if (overriddenUserFolder) return SettingsFolderFor(application, false, *overriddenUserFolder);
     return SettingsFolderFor(
-        application, QFileInfo(application).isWritable(),
+        application,
+        IsOwnApplicationFolder(application,
+                               QStringLiteral("/var/lib/dpkg/info/vantrel-splitter.list")),
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
             "/vantrel-splitter");
 }

@@ -9,16 +9,25 @@ QString ExecutableFolder();
 QString FirstCommandLineArgument();
 
 // The folder of the files the program writes, Preferences.ini and Profiles/,
-// ending in "/". A writable application folder keeps them itself, so a
-// portable folder stays whole. An installed, read-only one has them copied
-// into the user's configuration folder at the first start; later starts add
-// the profiles a newer installation ships and never overwrite the user's.
-// The encoder and the help stay in the application folder.
+// ending in "/". An application folder of its own (writable, not under /usr
+// and not installed by a package) keeps them itself, so a portable folder
+// stays whole. Any other uses the user's configuration folder, which
+// GiveUserSettings() fills. The encoder and the help stay in the
+// application folder.
 QString SettingsFolder();
 
-// The decision behind SettingsFolder() for given folders.
-QString SettingsFolderFor(const QString& applicationFolder, bool applicationFolderWritable,
+// The decisions behind SettingsFolder() for given folders; packageList is
+// the file in which dpkg lists the package's files.
+bool IsOwnApplicationFolder(const QString& applicationFolder, const QString& packageList);
+QString SettingsFolderFor(const QString& applicationFolder, bool ownApplicationFolder,
                           const QString& userFolder);
+
+// Gives the user a folder of their own: copies Preferences.ini and the
+// shipped profiles at the first start; later starts add the profiles a newer
+// installation ships and never overwrite the user's files. Nothing happens
+// when both folders are one. A file that cannot be written raises
+// EPlatformError "Unable to write to <path>" once the others are done.
+void GiveUserSettings(const QString& applicationFolder, const QString& userFolder);
 
 QString ApplicationTitle();
 void SetApplicationTitle(const QString& title);

@@ -46,3 +46,11 @@ inline bool MakePipe(TDescriptor* readEnd, TDescriptor* writeEnd, int extraFlags
     *writeEnd = TDescriptor(ends[1]);
     return true;
 }
+
+// For a child between fork and exec: makes from the descriptor number to,
+// kept across the exec. dup2 onto its own number would leave close-on-exec
+// set. Async-signal-safe; false on failure.
+inline bool DuplicateOnto(int from, int to) {
+    if (from != to) return ::dup2(from, to) == to;
+    return ::fcntl(to, F_SETFD, 0) == 0;
+}

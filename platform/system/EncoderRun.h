@@ -32,6 +32,13 @@ public:
     // ended and its output is read; ExitStatus() is then its wait status.
     TReadResult Read(char* buffer, int capacity, quint32* bytesRead, int timeoutMs);
 
+    // Readable once the encoder has ended, also where pidfd_open is refused;
+    // it may turn readable before that, so a waiter calls TryReap() and
+    // waits on while the encoder runs. -1 when no encoder is held.
+    int ExitFd() const { return child_.ExitFd(); }
+    // Reaps the encoder if it has ended; true once it is reaped.
+    bool TryReap() { return child_.TryReap(); }
+
     int ExitStatus() const { return child_.Status(); }
     // True when the encoder exited by itself with code 0.
     bool ExitedCleanly() const;
@@ -43,7 +50,6 @@ public:
 
     // Views for those who name them: -1 or 0 when there is none.
     int PipeReadEnd() const { return readEnd_.Get(); }
-    int PipeWriteEnd() const { return writeEnd_.Get(); }
     pid_t ProcessId() const { return child_.Running() ? child_.Pid() : 0; }
 
 private:

@@ -1,13 +1,24 @@
 #include "platform/widgets/DSTrackBar.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
 
 #include "platform/media/FilterGraph.h"
 #include "platform/seams/ErrorBox.h"
+#include "platform/widgets/Contrast.h"
+#include "platform/widgets/TrackBarAccessible.h"
+
+namespace {
+
+// A little above the 3:1 that the parts of a control need.
+constexpr double kChannelContrast = 3.5;
+
+}  // namespace
 
 TDSTrackBar::TDSTrackBar(QWidget* parent) : QWidget(parent), timer_(new QTimer(this)) {
+    InstallTrackBarAccessibility();
     timer_->setInterval(TimerInterval());
     connect(timer_, &QTimer::timeout, this, Guarded([this] { Poll(); }));
 }
@@ -39,8 +50,12 @@ void TDSTrackBar::SetMax(int value) {
 }
 
 void TDSTrackBar::SetPosition(int value) {
+    const int old = position_;
     position_ = qBound(min_, value, max_);
     update();
+    if (position_ == old) return;
+    QAccessibleValueChangeEvent change(this, position_);
+    QAccessible::updateAccessibility(&change);
 }
 
 void TDSTrackBar::SetSelStart(int value) {
@@ -69,15 +84,22 @@ int TDSTrackBar::ValueAt(int x) const {
 void TDSTrackBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QPalette& colours = palette();
-    const int channelTop = height() / 2 - 2;
-    painter.fillRect(QRect(ThumbLength() / 2, channelTop, width() - ThumbLength(), 4),
-                     colours.color(QPalette::Base));
+    const QColor ground = colours.color(QPalette::Window);
+    const QColor ink = colours.color(QPalette::WindowText);
+    // The channel's edge carries the contrast against the window, so that
+    // its inside can stay the field colour and the selection stands out on
+    // both.
+    const QRect channel(ThumbLength() / 2 - 1, height() / 2 - 3, width() - ThumbLength() + 2, 6);
+    painter.fillRect(channel, SoftestWithContrast(ink, ground, kChannelContrast));
+    const QRect inside = channel.adjusted(1, 1, -1, -1);
+    painter.fillRect(inside, colours.color(QPalette::Base));
     if (selStart_ != 0 || selEnd_ != 0) {
         const int left = PixelOf(qMin(selStart_, selEnd_));
-        painter.fillRect(QRect(left, channelTop, PixelOf(qMax(selStart_, selEnd_)) - left + 1, 4),
+        painter.fillRect(QRect(left, inside.top(), PixelOf(qMax(selStart_, selEnd_)) - left + 1,
+                               inside.height()),
                          colours.color(QPalette::Highlight));
     }
-    painter.setPen(colours.color(QPalette::WindowText));
+    painter.setPen(ink);
     for (int tick = min_; tick < max_; tick += TickFrequency())
         painter.drawLine(PixelOf(tick), height() - 2, PixelOf(tick), height() - 1);
     painter.drawLine(PixelOf(max_), height() - 2, PixelOf(max_), height() - 1);
@@ -99,8 +121,25 @@ void TDSTrackBar::mouseMoveEvent(QMouseEvent* event) {
 void TDSTrackBar::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !leftDown_) return;
     leftDown_ = false;
+    SeekGraph();
+}
+
+void TDSTrackBar::SeekTo(int value) {
+    SetPosition(value);
+    SeekGraph();
+}
+
+void TDSTrackBar::SeekGraph() {
     if (graph_ && max_ > 0)
         graph_->SetPosition(static_cast<qint32>(qint64(graph_->Duration()) * position_ / max_));
+}
+
+void TDSTrackBar::SetValueTextSource(std::function<QString(int position)> source) {
+    valueText_ = std::move(source);
+}
+
+QString TDSTrackBar::ValueText() const {
+    return valueText_ ? valueText_(position_) : QString::number(position_);
 }
 
 void TDSTrackBar::FollowGraph() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
+#include <functional>
 
 class TFilterGraph;
 class QTimer;
@@ -11,7 +13,8 @@ class QTimer;
 // emits Timer. Nothing happens while the left button is held on it;
 // releasing the left button seeks to duration x position / maximum. It
 // draws a tick every TickFrequency positions and the selection between its
-// two ends, in either order, unless both are 0.
+// two ends, in either order, unless both are 0. Assistive technology sees
+// it as a slider whose value is the position.
 class TDSTrackBar final : public QWidget {
     Q_OBJECT
 public:
@@ -38,6 +41,13 @@ public:
     // seek the user should see without waiting for the next tick.
     void FollowGraph();
 
+    // Moves the position and playback there, as releasing the mouse does.
+    void SeekTo(int value);
+
+    // How the position reads aloud; the plain number without a source.
+    void SetValueTextSource(std::function<QString(int position)> source);
+    QString ValueText() const;
+
 signals:
     void Timer();
 
@@ -49,6 +59,7 @@ protected:
 
 private:
     void Poll();
+    void SeekGraph();
     int PixelOf(int value) const;
     int ValueAt(int x) const;
 
@@ -60,4 +71,5 @@ private:
     int selStart_ = 0;
     int selEnd_ = 0;
     bool leftDown_ = false;
+    std::function<QString(int position)> valueText_;
 };

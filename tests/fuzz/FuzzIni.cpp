@@ -24,7 +24,9 @@ int SectionLines(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return -1;
     int count = 0;
-    for (const QByteArray& line : file.readAll().split('\n'))
+    // A line ends at CR LF, LF or a lone CR, as for the reader.
+    for (const QByteArray& line :
+         file.readAll().replace("\r\n", "\n").replace('\r', '\n').split('\n'))
         if (line.trimmed().startsWith('[')) ++count;
     return count;
 }

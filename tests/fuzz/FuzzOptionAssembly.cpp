@@ -8,6 +8,7 @@
 #include "FuzzCheck.h"
 #include "platform/logic/IniFile.h"
 #include "profiles/OptionRows.h"
+#include "profiles/Profile.h"
 #include "split/EncoderArguments.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -19,15 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!out.open(QIODevice::WriteOnly)) return 0;
         out.write(input);
     }
-    const TIniFile profile(path);
-    int rows = 0;
-    // What the editor would show: the caption at Index, or the row's text.
-    const QString options = AssembleOptions(profile, [&](TRowGroup, const QString& row) {
-        ++rows;
-        const QStringList captions = SplitCommaList(ProfileKeys::Caption(profile, row));
-        return captions.value(ProfileKeys::Index(profile, row), ProfileKeys::Caption(profile, row));
-    });
-    FUZZ_CHECK(rows <= MaxProfileRows, input);
+    // Assembled with the values the profile shows once loaded.
+    const TProfile profile = ProfileFromFile(TIniFile(path));
+    FUZZ_CHECK(profile.rows.size() <= size_t(MaxProfileRows), input);
+    const QString options = AssembleOptions(profile, profile);
     const QStringList arguments = EncoderArguments("/in/source.mov", "0.0", "1", options, "/out/x");
     FUZZ_CHECK(arguments[2] == "/in/source.mov" && arguments.last() == "/out/x", input);
     return 0;

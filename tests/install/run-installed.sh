@@ -6,6 +6,9 @@
 #   settings   it starts, lists the shipped profiles, saves its preferences
 #              into the user's folder and exits with no error or message
 #   no-ffmpeg  with no ffmpeg on the PATH it says so once and still opens
+#   identity   on an X display its window's class is the one the installed
+#              desktop entry (named after the application id) gives as
+#              StartupWMClass
 set -euo pipefail
 build=$(realpath "$1")
 case=$2
@@ -52,7 +55,7 @@ program=$prefix/lib/vantrel-splitter
 user=$home/.config/vantrel-splitter
 [[ $(readlink "$prefix/bin/vantrel-splitter") == ../lib/vantrel-splitter/vantrel-splitter ]] ||
   fail "bin/vantrel-splitter is not the relative link to the program"
-for f in wmaspi.dll Preferences.ini Profiles Quorvane.html; do
+for f in wmaspi.dll wmaspi-exactcut Preferences.ini Profiles Quorvane.html; do
   [[ -e $program/$f ]] || fail "$f is not installed beside the program"
 done
 
@@ -78,6 +81,25 @@ case $case in
     expected='Vantrel MOV Video Splitter: ffmpeg was not found. Install it with: sudo apt install ffmpeg'
     [[ $(cat "$log") == "$expected" ]] || fail "the start-up message is not the one expected"
     [[ -f $user/Preferences.ini ]] || fail "the window did not open and close"
+    ;;
+  identity)
+    entry=$prefix/share/applications/org.vantrel.Splitter.desktop
+    [[ -f $entry ]] || fail "no desktop entry named after the application id"
+    wanted=$(sed -n 's/^StartupWMClass=//p' "$entry")
+    [[ -n $wanted ]] || fail "the desktop entry gives no StartupWMClass"
+    # The X authority file of xvfb-run is root's, so the program runs as the
+    # caller here; it is stopped once its window is seen.
+    found=$(HOME="$home" XDG_RUNTIME_DIR="$runtime" LANG=C.UTF-8 xvfb-run -a bash -c '
+        QT_QPA_PLATFORM=xcb VANTREL_MESSAGE_LOG="$1" "$2" >"$3" 2>&1 &
+        pid=$!
+        window=$(timeout 60 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1)
+        [[ -n $window ]] && xprop -id "$window" WM_CLASS
+        kill "$pid"
+        wait "$pid" 2>/dev/null || true
+      ' _ "$log" "$prefix/bin/vantrel-splitter" "$work/output") || fail "no window appeared"
+    # WM_CLASS(STRING) = "instance", "class"
+    class=$(sed -n 's/.*", "\(.*\)"$/\1/p' <<<"$found")
+    [[ $class == "$wanted" ]] || fail "window class '$class', desktop entry '$wanted' ($found)"
     ;;
   *)
     echo "unknown case $case" >&2

@@ -8,6 +8,7 @@
 
 #include "app/Main.h"
 #include "platform/seams/MessageBox.h"
+#include "split/SplitRun.h"
 #include "support/FakeEncoder.h"
 #include "support/Processes.h"
 
@@ -68,7 +69,7 @@ TEST_F(BusyState, CancelYesTerminatesTheEncoder) {
     installEncoder(SlowEncoder);
     pid_t encoder = 0;
     QTimer::singleShot(500, [&] {
-        encoder = MainForm->EncoderProcess.ProcessId();
+        encoder = MainForm->CurrentJob->Encoder().ProcessId();
         MessageBoxSeam::QueueAnswer(TMessageAnswer::Yes);
         MainForm->imgCancelClick();
     });
@@ -79,11 +80,11 @@ TEST_F(BusyState, CancelYesTerminatesTheEncoder) {
     EXPECT_EQ(shownCaptions(), QStringList{"Query"});
     EXPECT_EQ(MessageBoxSeam::ShownBoxes().first().text, "Do you want to cancel the splitting?");
     ASSERT_GT(encoder, 0);
-    EXPECT_EQ(MainForm->EncoderProcess.ProcessId(), 0);
+    EXPECT_EQ(MainForm->CurrentJob, nullptr);
     // Reaped, not a zombie: the id is gone.
     EXPECT_TRUE(QTest::qWaitFor([&] { return kill(encoder, 0) == -1; }, 10000));
     EXPECT_TRUE(MainForm->panProgress->isHidden());
-    EXPECT_EQ(MainForm->JobState, 0);
+    EXPECT_EQ(MainForm->JobState(), TJobState::Idle);
 }
 
 // The window never waits for the encoder to go: one that ignores the stop
@@ -94,16 +95,16 @@ TEST_F(BusyState, CancelReturnsAtOnceEvenWhenTheEncoderIgnoresTheStop) {
     installEncoder("trap '' TERM\nprintf 'time=1.0 x'\nexec sleep 60");
     pid_t encoder = 0;
     QTimer::singleShot(500, [&] {
-        encoder = MainForm->EncoderProcess.ProcessId();
+        encoder = MainForm->CurrentJob->Encoder().ProcessId();
         MessageBoxSeam::QueueAnswer(TMessageAnswer::Yes);
         MainForm->imgCancelClick();
     });
     runJob();
     ASSERT_GT(encoder, 0);
     EXPECT_TRUE(MainForm->panProgress->isHidden());
-    EXPECT_EQ(MainForm->JobState, 0);
+    EXPECT_EQ(MainForm->JobState(), TJobState::Idle);
     EXPECT_TRUE(Alive(encoder));
-    EXPECT_EQ(MainForm->EncoderProcess.PipeReadEnd(), -1);
+    EXPECT_EQ(MainForm->CurrentJob, nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return kill(encoder, 0) == -1; }, 15000));
     EXPECT_EQ(OpenDescriptorCount(), descriptors);
 }
@@ -136,7 +137,7 @@ TEST_F(BusyState, CloseQuestionDuringAJob) {
     EXPECT_EQ(shownCaptions(), (QStringList{"Exit Query", "Exit Query"}));
     EXPECT_EQ(MessageBoxSeam::ShownBoxes().first().text,
               "Do you want to cancel the splitting and exit?");
-    EXPECT_EQ(MainForm->JobState, 0);
+    EXPECT_EQ(MainForm->JobState(), TJobState::Idle);
 }
 
 TEST_F(BusyState, CloseWithNoJobAsksNothing) {

@@ -7,15 +7,16 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 
-#include "app/FileHelpers.h"
 #include "app/Main.h"
 #include "platform/seams/MessageBox.h"
+#include "platform/system/FileHelpers.h"
 #include "profiles/OptionAssembly.h"
 #include "profiles/OutputSettings.h"
 #include "profiles/ProfileFile.h"
 #include "split/ClipCheck.h"
 #include "split/SplitJob.h"
 #include "support/AppFixture.h"
+#include "support/BuiltEncoder.h"
 #include "support/Media.h"
 
 namespace {
@@ -71,6 +72,21 @@ TEST(ClipCheck, NotedKeyFrameCutMayRunOver) {
     EXPECT_EQ(ClipProblem(request, Clip(21.7), {}).toStdString(),
               "Clip 2 is 21.7 s long, 40.0 s were asked: the source ended early or could not be "
               "read.");
+}
+
+// A key-frame copy asked for by name writes no note, yet it begins at the
+// key frame before the start just the same.
+TEST(ClipCheck, KeyFrameCutMayRunOverWhetherAskedOrNoted) {
+    const QStringList copy{"-c", "copy"};
+    const QStringList keyFrame{"-c", "copy", "-cut", "keyframe"};
+    const QStringList exact{"-c", "copy", "-cut", "exact"};
+    const QStringList note{"No exact cut: no video. The clip was cut at key frames."};
+    EXPECT_TRUE(CutMayRunOver(keyFrame, {}));
+    EXPECT_TRUE(CutMayRunOver(exact, note));
+    EXPECT_TRUE(CutMayRunOver(copy, note));
+    EXPECT_FALSE(CutMayRunOver(exact, {}));
+    EXPECT_FALSE(CutMayRunOver(copy, {}));
+    EXPECT_FALSE(CutMayRunOver({"-cut"}, {}));
 }
 
 TEST(ClipCheck, SectionPastTheSourceEndAsksForWhatIsThere) {
@@ -129,15 +145,14 @@ TEST_P(ShippedProfileJob, ClipsPassTheCheck) {
     const QString encoder = QStringLiteral(VANTREL_APP_DIR "/wmaspi.dll");
     ASSERT_TRUE(QFile::exists(encoder)) << "the encoder is not built";
     installShippedData();
-    QFile::remove(appDir() + "wmaspi.dll");
-    QFile::copy(encoder, appDir() + "wmaspi.dll");
+    CopyBuiltEncoder(appDir());
     QDir().mkpath(appDir() + "out");
     createWindows();
     MainForm->cmbProfile->setCurrentText(GetParam());
     const QString profile = ProfileFilePath(GetParam());
     opSettingForm->LoadProfile(profile);
     QString options;
-    BuildEncoderOptions(profile, options);
+    BuildEncoderOptions(profile, opSettingForm->Profile(), options);
     const QString source = MakeClip(6);
     MainForm->edtSource->setText(source);
     MainForm->edtStart->setText("00:00:01");

@@ -41,7 +41,7 @@ TEST_F(Completion, TurnOffWinsOverExit) {
     EXPECT_EQ(CountDownForm->labMessage->text(),
               "The computer will be turned off within 10 seconds.");
     EXPECT_FALSE(MainForm->isEnabled());
-    EXPECT_EQ(MainForm->JobState, 0);
+    EXPECT_EQ(MainForm->JobState(), TJobState::Idle);
     EXPECT_FALSE(MainForm->panProgress->isHidden());
     EXPECT_TRUE(CountDownForm->tmrCountdown->isActive());
 

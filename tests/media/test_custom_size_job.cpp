@@ -16,6 +16,7 @@
 #include "profiles/OutputSettings.h"
 #include "split/SplitJob.h"
 #include "support/AppFixture.h"
+#include "support/BuiltEncoder.h"
 #include "support/Media.h"
 
 namespace {
@@ -37,10 +38,8 @@ class CustomSizeJob : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        const QString encoder = QStringLiteral(VANTREL_APP_DIR "/wmaspi.dll");
-        ASSERT_TRUE(QFile::exists(encoder)) << "the encoder is not built";
         installShippedData();
-        QFile::copy(encoder, appDir() + "wmaspi.dll");
+        ASSERT_TRUE(CopyBuiltEncoder(appDir())) << "the encoder is not built";
         QDir().mkpath(appDir() + "out");
         createWindows();
         MainForm->show();
@@ -71,7 +70,7 @@ protected:
         MainForm->edtEnd->setText("00:00:03");
         MainForm->rdbStartEnd->setChecked(true);
         QString options;
-        BuildEncoderOptions(profile, options);
+        BuildEncoderOptions(profile, opSettingForm->Profile(), options);
         RunSplitJobWithDuration(*MainForm, options, qint32(ProbeDuration(source) * 1000));
     }
 

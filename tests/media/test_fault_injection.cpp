@@ -61,7 +61,7 @@ TEST_P(HostileProfile, RowCountBeyondTheBoundSkipsTheRows) {
     const QString path = loadProfile(ProfileWithRows(c.para, c.listed));
     EXPECT_EQ(opSettingForm->vleVideo->RowCount(), c.rowsTaken);
     QString options;
-    BuildEncoderOptions(path, options);
+    BuildEncoderOptions(path, opSettingForm->Profile(), options);
     EXPECT_EQ(options, QString(" -x v").repeated(c.rowsTaken));
 }
 
@@ -142,7 +142,7 @@ TEST_P(MediaFault, EndsInAClearMessage) {
     const auto& box = MessageBoxSeam::ShownBoxes().first();
     EXPECT_EQ(box.caption, fault.caption) << box.text.toStdString();
     fault.check(box.text, box.details);
-    EXPECT_EQ(MainForm->JobState, 0);
+    EXPECT_EQ(MainForm->JobState(), TJobState::Idle);
 }
 
 INSTANTIATE_TEST_SUITE_P(

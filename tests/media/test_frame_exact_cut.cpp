@@ -19,6 +19,7 @@
 #include "profiles/OutputSettings.h"
 #include "source/TimeCode.h"
 #include "support/AppFixture.h"
+#include "support/BuiltEncoder.h"
 #include "support/FrameMedia.h"
 
 // What is shown is what is cut: marks set with the keys on the frames the
@@ -79,10 +80,8 @@ class FrameExactCut : public AppFixture, public ::testing::WithParamInterface<Cu
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        const QString encoder = QStringLiteral(VANTREL_APP_DIR "/wmaspi.dll");
-        ASSERT_TRUE(QFile::exists(encoder)) << "the encoder is not built";
         installShippedData();
-        QFile::copy(encoder, appDir() + "wmaspi.dll");
+        ASSERT_TRUE(CopyBuiltEncoder(appDir())) << "the encoder is not built";
         QDir().mkpath(appDir() + "out");
     }
 };

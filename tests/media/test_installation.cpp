@@ -9,12 +9,12 @@
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
-#include "app/AppGlobals.h"
 #include "app/Main.h"
 #include "platform/logic/IniFile.h"
 #include "platform/seams/FileDialogs.h"
 #include "platform/seams/MessageBox.h"
 #include "platform/system/AppEnvironment.h"
+#include "platform/system/AppGlobals.h"
 #include "profiles/OutputSettings.h"
 #include "profiles/ProfileFile.h"
 #include "support/AppFixture.h"
@@ -115,5 +115,5 @@ TEST_F(StartWithoutFfmpeg, StartSaysHowToGetFfmpegAndStaysIdle) {
     EXPECT_EQ(MessageBoxSeam::ShownBoxes().first().caption, "Vantrel MOV Video Splitter");
     EXPECT_TRUE(loggedCommandLines().isEmpty());
     EXPECT_TRUE(MainForm->panProgress->isHidden());
-    EXPECT_EQ(MainForm->JobState, 0);
+    EXPECT_EQ(MainForm->JobState(), TJobState::Idle);
 }

@@ -17,16 +17,16 @@
 #include "platform/seams/MessageBox.h"
 #include "prefs/Settings.h"
 #include "profiles/OptionAssembly.h"
+#include "profiles/OutputSettings.h"
 #include "profiles/ProfileFile.h"
 #include "split/SplitJob.h"
+#include "support/BuiltEncoder.h"
 #include "support/FakeEncoder.h"
 #include "support/JobToKill.h"
 #include "support/Media.h"
 #include "support/Processes.h"
 
 namespace {
-
-const QString kBuiltEncoder = QStringLiteral(VANTREL_APP_DIR "/wmaspi.dll");
 
 // Long enough at the profiles' settings to be caught in the middle.
 QString LargeClip() {
@@ -43,15 +43,14 @@ class ProcessLifetime : public FakeEncoderFixture {
 protected:
     void SetUp() override {
         FakeEncoderFixture::SetUp();
-        QFile::remove(appDir() + "wmaspi.dll");
-        ASSERT_TRUE(QFile::copy(kBuiltEncoder, appDir() + "wmaspi.dll"));
+        ASSERT_TRUE(CopyBuiltEncoder(appDir()));
         SettingForm->chkOverwrite->setChecked(true);
     }
 
     void cancelAtFirstProgress() {
         QObject::connect(MainForm->pgbCurrent, &QProgressBar::valueChanged, MainForm,
                          [](int value) {
-                             if (value == 0 || MainForm->JobState != 1) return;
+                             if (value == 0 || MainForm->JobState() != TJobState::Running) return;
                              MessageBoxSeam::QueueAnswer(TMessageAnswer::Yes);
                              MainForm->imgCancelClick();
                          });
@@ -107,7 +106,7 @@ TEST_P(CancelledClip, PlaysThrough) {
     MainForm->cmbProfile->addItem(profile);
     MainForm->cmbProfileChange();
     QString options;
-    BuildEncoderOptions(ProfileFilePath(profile), options);
+    BuildEncoderOptions(ProfileFilePath(profile), opSettingForm->Profile(), options);
     MainForm->edtSource->setText(LargeClip());
     MainForm->edtStart->setText("00:00:00");
     MainForm->edtEnd->setText("00:01:00");
@@ -115,7 +114,7 @@ TEST_P(CancelledClip, PlaysThrough) {
     RunSplitJobWithDuration(*MainForm, options, 60000);
     EXPECT_EQ(shownCaptions(), QStringList{"Query"});
     EXPECT_TRUE(MainForm->panProgress->isHidden());
-    EXPECT_EQ(MainForm->JobState, 0);
+    EXPECT_EQ(MainForm->JobState(), TJobState::Idle);
     EXPECT_TRUE(nothingRunsInTheFolder());
     const QStringList made = QDir(outputDir()).entryList(QDir::Files);
     ASSERT_EQ(made.size(), 1) << made.join(' ').toStdString();
@@ -162,7 +161,7 @@ class KilledProgram : public AppFixture, public ::testing::WithParamInterface<Ki
 TEST_P(KilledProgram, EncoderAndFfmpegEndWithIt) {
     writeFile("Profiles/Test.apf", "[Main]\nType=mp4\n");
     QDir().mkpath(appDir() + "out");
-    ASSERT_TRUE(QFile::copy(kBuiltEncoder, appDir() + "wmaspi.dll"));
+    ASSERT_TRUE(CopyBuiltEncoder(appDir()));
     ASSERT_TRUE(QFile::copy(LargeClip(), appDir() + "source.mkv"));
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

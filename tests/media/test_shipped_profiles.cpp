@@ -4,9 +4,9 @@
 #include <QDir>
 #include <QRegularExpression>
 
-#include "app/FileHelpers.h"
 #include "app/Main.h"
 #include "platform/logic/IniFile.h"
+#include "platform/system/FileHelpers.h"
 #include "profiles/OptionAssembly.h"
 #include "support/Media.h"
 #include "support/ProfileFixture.h"
@@ -58,7 +58,7 @@ TEST_P(ShippedProfiles, Encodes) {
     ASSERT_TRUE(SourceExists(path));
     opSettingForm->LoadProfile(path);
     QString options;
-    BuildEncoderOptions(path, options);
+    BuildEncoderOptions(path, opSettingForm->Profile(), options);
     const QString out = appDir() + "out" + OutputExtension;
     const QStringList args = QStringList({"-y", "-i", MakeClip(2), "-ss", "0", "-t", "2"}) +
                              options.split(' ', Qt::SkipEmptyParts) + QStringList(out);

@@ -12,16 +12,17 @@
 #include <QTemporaryDir>
 #include <ostream>
 
-#include "app/FileHelpers.h"
 #include "app/Main.h"
 #include "platform/logic/Numbers.h"
 #include "platform/seams/MessageBox.h"
+#include "platform/system/FileHelpers.h"
 #include "profiles/OptionAssembly.h"
 #include "profiles/OutputSettings.h"
 #include "profiles/ProfileFile.h"
 #include "split/Sections.h"
 #include "split/SplitJob.h"
 #include "support/AppFixture.h"
+#include "support/BuiltEncoder.h"
 #include "support/Media.h"
 
 // The lossless profile's exact cut, run through the encoder helper on
@@ -355,10 +356,11 @@ TEST_F(CutChoice, StopsOnASignalWithAPlayableFile) {
                              "-cut", "exact", clip});
     ASSERT_TRUE(encoder.waitForStarted(10000));
     // Progress comes while the frames before the first key frame are encoded.
+    static const QRegularExpression written(QStringLiteral("time=0*[1-9]|time=0\\.0*[1-9]"));
     QString output;
-    while (!output.contains("time=") && encoder.waitForReadyRead(60000))
+    while (!output.contains(written) && encoder.waitForReadyRead(60000))
         output += QString::fromUtf8(encoder.readAll());
-    ASSERT_TRUE(output.contains("time=")) << output.toStdString();
+    ASSERT_TRUE(output.contains(written)) << output.toStdString();
     ::kill(pid_t(encoder.processId()), SIGTERM);
     ASSERT_TRUE(encoder.waitForFinished(60000));
     output += QString::fromUtf8(encoder.readAll());
@@ -378,14 +380,14 @@ class LosslessJob : public AppFixture {};
 
 TEST_F(LosslessJob, EqualSectionsOfTheShippedProfileAreExact) {
     installShippedData();
-    ASSERT_TRUE(QFile::copy(kEncoder, appDir() + "wmaspi.dll"));
+    ASSERT_TRUE(CopyBuiltEncoder(appDir()));
     QDir().mkpath(appDir() + "out");
     createWindows();
     MainForm->cmbProfile->setCurrentText(LosslessProfileName);
     const QString profile = ProfileFilePath(LosslessProfileName);
     opSettingForm->LoadProfile(profile);
     QString options;
-    BuildEncoderOptions(profile, options);
+    BuildEncoderOptions(profile, opSettingForm->Profile(), options);
     EXPECT_EQ(options, " -c copy -cut exact");
 
     const QString source = MakeSource(kH264Ntsc);

@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
     SourceLoading, OutputFolder,
     ::testing::Values(OutputFolderCase{"FollowsWithAptoticOff", "[Main]\r\nAptotic=0\r\n", true},
                       OutputFolderCase{"StaysWithAptoticOn", "[Main]\r\nAptotic=1\r\n", false},
-                      OutputFolderCase{"StaysWithNoPreferences", "", false}),
+                      OutputFolderCase{"FollowsWithNoPreferences", "", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SourceLoading, VideoWindowShowsARealFrame) {

@@ -7,12 +7,14 @@
 #include <QLocale>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QTimer>
 
 #include "app/Main.h"
 #include "platform/seams/MessageBox.h"
 #include "prefs/Settings.h"
 #include "split/Countdown.h"
 #include "split/SplitJob.h"
+#include "split/SplitRun.h"
 #include "support/FakeEncoder.h"
 
 namespace {
@@ -91,7 +93,7 @@ TEST_F(SplitJob, ValidationTable) {
             EXPECT_EQ(f.focusWidget(), c.focus) << c.text;
         }
         EXPECT_TRUE(f.panProgress->isHidden());
-        EXPECT_EQ(f.JobState, 0);
+        EXPECT_EQ(f.JobState(), TJobState::Idle);
     }
     EXPECT_TRUE(loggedCommandLines().isEmpty());
 }
@@ -140,14 +142,19 @@ TEST_F(SplitJob, ProgressAcceptsOnlyRisingValuesBelowOneBillion) {
                      [&](int value) { currents.append(value); });
     runJob();
     EXPECT_EQ(currents, (QList<int>{20, 50, 0}));
-    EXPECT_EQ(MainForm->labCurProgress->text(), "50%");
+    // The label follows its bar back to empty when the section ends.
+    EXPECT_EQ(MainForm->labCurProgress->text(), "0%");
     EXPECT_EQ(MainForm->labProcessing->text(), "Splitting: src.mov");
 }
 
 TEST_F(SplitJob, ProgressBeyondTheSectionShowsAHundred) {
     installEncoder(Chunks({"time=15.0 x"}));
+    QList<int> currents;
+    QObject::connect(MainForm->pgbCurrent, &QProgressBar::valueChanged,
+                     [&](int value) { currents.append(value); });
     runJob();
-    EXPECT_EQ(MainForm->labCurProgress->text(), "100%");
+    EXPECT_EQ(currents, (QList<int>{100, 0}));
+    EXPECT_EQ(MainForm->labCurProgress->text(), "0%");
     EXPECT_EQ(MainForm->labTotalProgress->text(), "100%");
 }
 
@@ -179,7 +186,7 @@ TEST_F(SplitJob, OverwriteNoEndsTheJobInSingleMode) {
     EXPECT_EQ(shownCaptions(), QStringList{"Overwrite"});
     EXPECT_TRUE(loggedCommandLines().isEmpty());
     EXPECT_TRUE(MainForm->panProgress->isHidden());
-    EXPECT_EQ(MainForm->JobState, 0);
+    EXPECT_EQ(MainForm->JobState(), TJobState::Idle);
 }
 
 TEST_F(SplitJob, OverwriteTickedOrYesGoesAhead) {
@@ -206,7 +213,7 @@ TEST_F(SplitJob, FailingEncoderStopsTheJobWithItsLastLine) {
     EXPECT_EQ(box.owner, MainForm);
     EXPECT_EQ(loggedCommandLines().size(), 1);
     EXPECT_TRUE(MainForm->panProgress->isHidden());
-    EXPECT_EQ(MainForm->JobState, 0);
+    EXPECT_EQ(MainForm->JobState(), TJobState::Idle);
 }
 
 TEST_F(SplitJob, MissingEncoderAsksForAReinstall) {
@@ -277,7 +284,7 @@ TEST_P(SplitJobOutcome, FailsTheSectionInPlainWords) {
     EXPECT_EQ(loggedCommandLines().size(), 1) << "the job goes no further";
     EXPECT_TRUE(CountDownForm->isHidden());
     EXPECT_TRUE(MainForm->panProgress->isHidden());
-    EXPECT_EQ(MainForm->JobState, 0);
+    EXPECT_EQ(MainForm->JobState(), TJobState::Idle);
 }
 
 const TEncoderOutcome kEncoderOutcomes[] = {
@@ -299,6 +306,10 @@ const TEncoderOutcome kEncoderOutcomes[] = {
      "decoding stream #0:0: Invalid data found when processing input"},
     {"ProgressAfterTheReason", "printf 'Error opening output file\\ntime=2.62 \\n'; exit 3",
      "The encoder could not make src_Clip1.mp4.\nError opening output file"},
+    // The reason's "ä" comes in two reads, one byte in each.
+    {"CharacterSplitBetweenReads",
+     "printf 'Cannot write to K\\303'; sleep 0.3; printf '\\244se.mp4\\n'; exit 1",
+     "The encoder could not make src_Clip1.mp4.\nCannot write to K\u00e4se.mp4"},
     {"KilledEncoder", "printf 'time=2.62 \\n'; kill -9 $$",
      "The encoder could not make src_Clip1.mp4.\nThe encoder was killed (signal 9, Killed)."},
 };
@@ -309,8 +320,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, SplitJobOutcome, ::testing::ValuesIn(kEncoderOut
 // Quotes and blanks in the options are the encoder's options, never a
 // change of the files it reads or writes.
 TEST_F(SplitJob, OptionsCannotMoveTheSourceOrTheOutput) {
-    installEncoder("printf '%s\\n' \"$@\" > '" + appDir() + "argv.txt'");
+    installEncoder("printf '%s\\n' \"$@\" > '" + appDir() + "argv.txt'; sleep 0.5");
     const QString options = R"( -metadata title="x -y "/tmp/evil.mp4 -i "/etc/passwd)";
+    QString commandLine;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (MainForm->CurrentJob) commandLine = MainForm->CurrentJob->CommandLine();
+    });
+    watch.start(20);
     RunSplitJobWithDuration(*MainForm, options, 60000);
     QFile argv(appDir() + "argv.txt");
     ASSERT_TRUE(argv.open(QIODevice::ReadOnly));
@@ -318,8 +335,8 @@ TEST_F(SplitJob, OptionsCannotMoveTheSourceOrTheOutput) {
     EXPECT_EQ(arguments, (QStringList{"-y", "-i", appDir() + "src.mov", "-ss", "10.0", "-t", "10",
                                       "-metadata", "title=\"x", "-y", "\"/tmp/evil.mp4", "-i",
                                       "\"/etc/passwd", outputDir() + "src_Clip1.mp4"}));
-    EXPECT_EQ(MainForm->CommandLine, " -y -i \"" + appDir() + "src.mov\" -ss 10.0 -t 10" + options +
-                                         " \"" + outputDir() + "src_Clip1.mp4\"");
+    EXPECT_EQ(commandLine, " -y -i \"" + appDir() + "src.mov\" -ss 10.0 -t 10" + options + " \"" +
+                               outputDir() + "src_Clip1.mp4\"");
 }
 
 TEST_F(SplitJob, SourceNameTooLongForItsClipsIsRefusedUpFront) {

@@ -9,6 +9,7 @@
 
 #include "app/Main.h"
 #include "platform/seams/MessageBox.h"
+#include "profiles/OptionAssembly.h"
 #include "profiles/OutputSettings.h"
 #include "split/SplitJob.h"
 #include "support/Media.h"
@@ -77,6 +78,48 @@ TEST_F(RealEncoder, LosslessProfileKeepsTheSourceContainer) {
     EXPECT_GT(ProbeDuration(output("clip_6_Clip1.avi")), 2.0);
 }
 
+struct LosslessCopyCase {
+    const char* name;
+    const char* extension;  // the source's
+};
+
+void PrintTo(const LosslessCopyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RealEncoderLosslessCopy : public RealEncoderFixture,
+                                public ::testing::WithParamInterface<LosslessCopyCase> {};
+
+// A copy of the shipped lossless profile under a name of its own copies the
+// streams into the source's container, as the original does: its Type
+// (mp4) would refuse AVI streams or turn a Matroska file into MP4.
+TEST_P(RealEncoderLosslessCopy, KeepsTheSourceContainer) {
+    const QString copy = appDir() + "Profiles/My lossless.apf";
+    ASSERT_TRUE(QFile::copy(
+        QStringLiteral(VANTREL_SOURCE_DIR "/data/Profiles/Settings of the source file..apf"),
+        copy));
+    MainForm->cmbProfile->addItem("My lossless");
+    MainForm->cmbProfile->setCurrentText("My lossless");
+    opSettingForm->LoadProfile(copy);
+    QString options;
+    BuildEncoderOptions(copy, opSettingForm->Profile(), options);
+    const QString source = MakeClip(6, GetParam().extension);
+    split(source, "00:00:01", "00:00:04", 1, options);
+    ASSERT_FALSE(MessageBoxSeam::ShownBoxes().isEmpty());
+    EXPECT_EQ(MessageBoxSeam::ShownBoxes().last().caption, "Completed")
+        << MessageBoxSeam::ShownBoxes().last().text.toStdString();
+    const QString clip = output(QString("clip_6_Clip1") + GetParam().extension);
+    EXPECT_GT(ProbeDuration(clip), 2.0) << clip.toStdString();
+    EXPECT_FALSE(QFile::exists(output("clip_6_Clip1.mp4")));
+}
+
+INSTANTIATE_TEST_SUITE_P(, RealEncoderLosslessCopy,
+                         ::testing::Values(LosslessCopyCase{"Matroska", ".mkv"},
+                                           LosslessCopyCase{"Avi", ".avi"}),
+                         [](const ::testing::TestParamInfo<LosslessCopyCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 TEST_F(RealEncoder, CancelLeavesNoEncoderAndNoFfmpeg) {
     const QString clip = MakeClip(120);
     QTimer::singleShot(1500, [] {
@@ -86,7 +129,7 @@ TEST_F(RealEncoder, CancelLeavesNoEncoderAndNoFfmpeg) {
     split(clip, "00:00:00", "00:02:00", 1);
     ASSERT_EQ(MessageBoxSeam::ShownBoxes().size(), 1);
     EXPECT_EQ(MessageBoxSeam::ShownBoxes().first().caption, "Query");
-    EXPECT_EQ(MainForm->JobState, 0);
+    EXPECT_EQ(MainForm->JobState(), TJobState::Idle);
     // The encoder finishes its file after the window has gone idle.
     EXPECT_TRUE(QTest::qWaitFor([&] { return !AnyProcessMentions(appDir() + "out/"); }, 10000));
 }

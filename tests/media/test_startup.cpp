@@ -8,9 +8,9 @@
 #include <QLineEdit>
 
 #include "app/About.h"
-#include "app/AppGlobals.h"
 #include "app/Main.h"
 #include "platform/seams/MessageBox.h"
+#include "platform/system/AppGlobals.h"
 #include "prefs/Settings.h"
 #include "profiles/CustomSize.h"
 #include "profiles/OutputSettings.h"
@@ -53,7 +53,7 @@ TEST_F(StartupTest, CreatesEveryWindowAndTheApplicationValues) {
     EXPECT_EQ(MainForm->size(), QSize(772, 410));
     EXPECT_EQ(MainForm->panProgress->height(), 217);
     EXPECT_FALSE(MainForm->SourceLoaded);
-    EXPECT_EQ(MainForm->JobState, 0);
+    EXPECT_EQ(MainForm->JobState(), TJobState::Idle);
     EXPECT_EQ(MainForm->SupportedExtensions,
               QStringList({".avi", ".mpg", ".mpeg", ".mp4", ".wmv", ".mov", ".vob", ".asf", ".mkv",
                            ".webm", ".m4v", ".ts", ".m2ts", ".mts", ".3gp", ".flv", ".ogv"}));

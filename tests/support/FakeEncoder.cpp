@@ -1,5 +1,6 @@
 #include "support/FakeEncoder.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -7,6 +8,7 @@
 
 #include "app/Main.h"
 #include "platform/seams/MessageBox.h"
+#include "prefs/Settings.h"
 #include "profiles/OutputSettings.h"
 #include "split/SplitJob.h"
 
@@ -16,6 +18,9 @@ void FakeEncoderFixture::SetUp() {
     writeFile("src.mov", "not really a video");
     QDir().mkpath(outputDir());
     createWindows();
+    // Tests run jobs again over their own clips; the question is tested
+    // where it is asked for.
+    SettingForm->chkOverwrite->setChecked(true);
     MainForm->cmbProfile->addItem("Test");
     MainForm->cmbProfile->setCurrentText("Test");
     MainForm->edtSource->setText(appDir() + "src.mov");

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QString>
 
-#include "app/AppGlobals.h"
+#include "platform/system/AppGlobals.h"
 #include "prefs/Settings.h"
 #include "support/AppFixture.h"
 
@@ -13,13 +13,13 @@
 struct TSwitchKey {
     const char* key;
     QCheckBox* TSettingForm::*control;
-    bool fallback;  // what an absent or unparseable value reads as
+    bool fallback;  // what an absent or unparseable value reads as: the shipped value
 };
 
 inline const TSwitchKey kSwitchKeys[] = {
     {"Preview", &TSettingForm::chkPreview, true},
-    {"Overwrite", &TSettingForm::chkOverwrite, true},
-    {"Aptotic", &TSettingForm::chkoutputdir, true},
+    {"Overwrite", &TSettingForm::chkOverwrite, false},
+    {"Aptotic", &TSettingForm::chkoutputdir, false},
     {"Auto Open Dir", &TSettingForm::chkOpenDir, true},
     {"Auto Exit", &TSettingForm::chkExit, false},
     {"Auto Turn Off", &TSettingForm::chkTurnoff, false},

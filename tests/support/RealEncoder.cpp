@@ -9,13 +9,12 @@
 #include "app/Main.h"
 #include "profiles/OutputSettings.h"
 #include "split/SplitJob.h"
+#include "support/BuiltEncoder.h"
 #include "support/Media.h"
 
 void RealEncoderFixture::SetUp() {
     AppFixture::SetUp();
-    const QString encoder = QStringLiteral(VANTREL_APP_DIR "/wmaspi.dll");
-    ASSERT_TRUE(QFile::exists(encoder)) << "the encoder is not built";
-    QFile::copy(encoder, appDir() + "wmaspi.dll");
+    ASSERT_TRUE(CopyBuiltEncoder(appDir())) << "the encoder is not built";
     writeFile("Profiles/Test.apf", "[Main]\nType=mp4\n");
     QDir().mkpath(appDir() + "out");
     createWindows();
@@ -26,11 +25,11 @@ void RealEncoderFixture::SetUp() {
 }
 
 void RealEncoderFixture::split(const QString& source, const QString& start, const QString& end,
-                               int count) {
+                               int count, const QString& options) {
     MainForm->edtSource->setText(source);
     MainForm->edtStart->setText(start);
     MainForm->edtEnd->setText(end);
     (count == 1 ? MainForm->rdbStartEnd : MainForm->rdbEqual)->setChecked(true);
     MainForm->edtSectionQty->setText(QString::number(count));
-    RunSplitJobWithDuration(*MainForm, QString(), qint32(ProbeDuration(source) * 1000));
+    RunSplitJobWithDuration(*MainForm, options, qint32(ProbeDuration(source) * 1000));
 }

@@ -14,6 +14,7 @@ protected:
 
     // Runs a job over source with the range and section count given, the
     // source's own duration as the preview reports it.
-    void split(const QString& source, const QString& start, const QString& end, int count);
+    void split(const QString& source, const QString& start, const QString& end, int count,
+               const QString& options = QString());
     QString output(const QString& name) const { return appDir() + "out/" + name; }
 };

@@ -4,9 +4,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "app/FileHelpers.h"
 #include "app/Main.h"
 #include "platform/logic/PlatformError.h"
+#include "platform/system/FileHelpers.h"
 
 TEST(FileHelpers, NameOperations) {
     const std::pair<const char*, const char*> strip[] = {

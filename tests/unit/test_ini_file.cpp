@@ -1,15 +1,16 @@
 #include <gtest/gtest.h>
-#include <linux/capability.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
-#include <functional>
-#include <thread>
+#include <ostream>
+#include <string>
 
 #include "platform/logic/IniFile.h"
 #include "platform/logic/PlatformError.h"
+#include "platform/logic/WholeFile.h"
+#include "support/FileLimits.h"
 
 namespace {
 
@@ -52,22 +53,6 @@ const QByteArray kTricky =
     "Plain=second occurrence\r\n"
     "[other]\r\n"
     "plain=elsewhere\r\n";
-
-// Runs action on a thread of its own that lacks the capabilities that let
-// root read any file, so that a file without read bits is unreadable there
-// as it is for every other user. Capabilities belong to the thread.
-void WithoutReadOverride(const std::function<void()>& action) {
-    std::thread thread([&] {
-        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-        __user_cap_data_struct data[2] = {};
-        syscall(SYS_capget, &header, data);
-        for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
-            data[cap / 32].effective &= ~(1u << (cap % 32));
-        syscall(SYS_capset, &header, data);
-        action();
-    });
-    thread.join();
-}
 
 }  // namespace
 
@@ -203,3 +188,113 @@ TEST_F(IniFileTest, FileInAMissingFolderRaisesUnableToWrite) {
     TIniFile ini(path() + ".d/nested/test.ini");
     EXPECT_THROW(ini.WriteString("Main", "A", "1"), EPlatformError);
 }
+
+TEST_F(IniFileTest, LoneCrEndsALineAndARewriteKeepsIt) {
+    // A byte that is not UTF-8 must not hide the line ends.
+    write("[Main]\rOutput Dir=/srv/Vid\xe9os/\rOverwrite=0\rAptotic=0\r");
+    TIniFile ini(path());
+    EXPECT_FALSE(ini.ReadBool("Main", "Overwrite", true));
+    EXPECT_FALSE(ini.ReadBool("Main", "Aptotic", true));
+    ini.WriteBool("Main", "Overwrite", true);
+    EXPECT_EQ(read(), "[Main]\rOutput Dir=/srv/Vid\xe9os/\rOverwrite=1\rAptotic=0\r");
+}
+
+TEST_F(IniFileTest, BytesThatAreNotUtf8AreWrittenBackAsTheyWere) {
+    const QByteArray latin1Folder = "/srv/Vid\xe9os/\xff/";
+    write("[Main]\nOutput Dir=" + latin1Folder + "\n[Other]\nKey=\xc0\xaf\n");
+    TIniFile ini(path());
+    const QString folder = ini.ReadString("Main", "Output Dir", QString());
+    EXPECT_FALSE(folder.contains(QChar::ReplacementCharacter));
+    ini.WriteString("Main", "Output Dir", folder);
+    ini.WriteString("Main", "Added", "é");
+    EXPECT_EQ(read(),
+              "[Main]\nOutput Dir=" + latin1Folder + "\nAdded=\xc3\xa9\n[Other]\nKey=\xc0\xaf\n");
+}
+
+TEST_F(IniFileTest, FullDiskKeepsTheOldFileAndSaysSo) {
+    const QByteArray contents = "[Main]\nA=1\n";
+    write(contents);
+    TIniFile ini(path());
+    QString message;
+    {
+        const ScopedFileSizeLimit full(4);
+        try {
+            ini.WriteString("Main", "A", "a value longer than the disk has room for");
+        } catch (const EPlatformError& error) {
+            message = error.message();
+        }
+    }
+    EXPECT_EQ(message, "Unable to write to " + path());
+    EXPECT_EQ(read(), contents);
+    EXPECT_EQ(QDir(QFileInfo(path()).path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"test.ini"})
+        << "no temporary file is left behind";
+}
+
+TEST_F(IniFileTest, SymbolicLinkIsNeverWrittenThrough) {
+    const QString elsewhere = path() + ".elsewhere";
+    {
+        QFile target(elsewhere);
+        ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+        target.write("[Main]\nA=1\n");
+    }
+    ASSERT_TRUE(QFile::link(elsewhere, path()));
+    TIniFile ini(path());
+    EXPECT_EQ(ini.ReadString("Main", "A", QString()), "1");
+    EXPECT_THROW(ini.WriteString("Main", "A", "2"), EPlatformError);
+    QFile target(elsewhere);
+    ASSERT_TRUE(target.open(QIODevice::ReadOnly));
+    EXPECT_EQ(target.readAll(), "[Main]\nA=1\n");
+    EXPECT_TRUE(QFileInfo(path()).isSymLink());
+}
+
+TEST_F(IniFileTest, LinkedFolderIsNeverWrittenThrough) {
+    QTemporaryDir elsewhere;
+    const QString linked = QFileInfo(path()).path() + "/Profiles";
+    ASSERT_TRUE(QFile::link(elsewhere.path(), linked));
+    TIniFile ini(linked + "/new.apf");
+    EXPECT_THROW(ini.WriteString("Main", "Type", "mp4"), EPlatformError);
+    EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
+}
+
+namespace {
+
+// A file at a bound and one a byte beyond it.
+struct BoundCase {
+    std::string name;
+    QByteArray atBound;
+    QByteArray extra;
+};
+
+void PrintTo(const BoundCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class IniFileBound : public IniFileTest, public ::testing::WithParamInterface<BoundCase> {};
+
+const QByteArray kHead = "[Main]\r\nA=1\r\n";
+
+}  // namespace
+
+TEST_P(IniFileBound, FileBeyondItIsNeitherReadNorWritten) {
+    write(GetParam().atBound);
+    EXPECT_EQ(TIniFile(path()).ReadString("Main", "A", "default"), "1");
+    EXPECT_FALSE(TIniFile(path()).TooLarge());
+
+    const QByteArray beyond = GetParam().atBound + GetParam().extra;
+    write(beyond);
+    TIniFile ini(path());
+    EXPECT_TRUE(ini.TooLarge());
+    EXPECT_EQ(ini.ReadString("Main", "A", "default"), "default");
+    EXPECT_THROW(ini.WriteString("Main", "A", "2"), EPlatformError);
+    EXPECT_EQ(read(), beyond);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniFileBound,
+    ::testing::Values(
+        // One long comment line, so that only the size counts.
+        BoundCase{"Size", kHead + ';' + QByteArray(kMaxSettingsFileBytes - kHead.size() - 1, 'x'),
+                  "x"},
+        BoundCase{"Lines", kHead + QByteArray(kMaxSettingsFileLines - 2, '\n'), "\n"}),
+    [](const ::testing::TestParamInfo<BoundCase>& info) { return info.param.name; });

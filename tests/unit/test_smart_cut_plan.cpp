@@ -20,6 +20,7 @@ struct PlanCase {
     std::vector<int64_t> head;
     std::vector<int64_t> copied;  // presentation times of the copied packets
     std::vector<int64_t> tail;
+    bool openStartPassed = false;  // a key frame no copy can start at led to more head
 };
 
 void PrintTo(const PlanCase& c, std::ostream* os) {
@@ -50,6 +51,7 @@ TEST_P(CutPlanCases, SplitsTheSectionIntoHeadCopyAndTail) {
     for (int i : plan.copied) copied.push_back(packets[i].pts);
     EXPECT_EQ(copied, c.copied);
     EXPECT_EQ(plan.tail, c.tail);
+    EXPECT_EQ(plan.openStartPassed, c.openStartPassed);
     // Every frame of the section exactly once, in the output's order.
     std::vector<int64_t> all = plan.outputPts;
     std::sort(all.begin(), all.end());
@@ -90,7 +92,8 @@ const PlanCase kPlanCases[] = {
      9,
      {1, 2, 3, 4, 5, 6, 7, 8},
      {},
-     {}},
+     {},
+     true},
     {"SectionPastTheLastFrame", kClosed, 20, 30, {}, {}, {}},
 };
 

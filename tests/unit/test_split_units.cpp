@@ -8,7 +8,6 @@
 #include "split/EncoderOutput.h"
 #include "split/Progress.h"
 #include "split/Sections.h"
-#include "split/SplitJob.h"
 
 TEST(SplitUnits, SectionStartHasOneToThreeDecimalsHalvesAwayFromZero) {
     const std::pair<double, const char*> cases[] = {
@@ -92,6 +91,23 @@ TEST(SplitUnits, EncoderOutputSortsLinesAcrossChunks) {
     EXPECT_EQ(output.Notes(), QStringList{"Cut on a key frame"});
 }
 
+// A character whose bytes come in two chunks, or a line break in a chunk of
+// its own, leaves the line whole.
+TEST(SplitUnits, EncoderOutputJoinsBytesBeforeDecoding) {
+    const QByteArray text = QStringLiteral("Datei \u00e4\u20ac\U0001F600 fehlt").toUtf8();
+    for (int cut = 0; cut <= text.size(); ++cut) {
+        TEncoderOutput output;
+        output.Feed(text.left(cut));
+        output.Feed(text.mid(cut));
+        output.Feed("\r");
+        output.Feed("\ntime=1.0 ");
+        output.Finish();
+        EXPECT_EQ(output.Messages(),
+                  QStringList{QStringLiteral("Datei \u00e4\u20ac\U0001F600 fehlt")})
+            << "cut at byte " << cut;
+    }
+}
+
 // The reason is never a progress line, and a killed encoder is said to be.
 TEST(SplitUnits, FailureReasonIsTheLastLineThatIsNotProgress) {
     TEncoderOutput output;
@@ -113,12 +129,4 @@ TEST(SplitUnits, ArgumentsKeepSourceAndOutputWhole) {
         EncoderArguments(source, "12.0", "7.5", " -metadata title=\"a b\"  -vf \"x\" -an ", output);
     EXPECT_EQ(arguments, (QStringList{"-y", "-i", source, "-ss", "12.0", "-t", "7.5", "-metadata",
                                       "title=\"a", "b\"", "-vf", "\"x\"", "-an", output}));
-}
-
-TEST(SplitUnits, StartCircle) {
-    const std::pair<QPoint, bool> cases[] = {
-        {{55, 55}, true}, {{55, 7}, true}, {{55, 6}, false}, {{5, 5}, false}, {{103, 55}, true}};
-    for (const auto& [point, inside] : cases)
-        EXPECT_EQ(InsideStartCircle(point, QSize(110, 110)), inside)
-            << point.x() << "," << point.y();
 }

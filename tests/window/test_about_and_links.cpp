@@ -12,9 +12,10 @@
 #include <ostream>
 
 #include "app/About.h"
-#include "app/AppGlobals.h"
 #include "app/Main.h"
+#include "platform/seams/MessageBox.h"
 #include "platform/seams/Shell.h"
+#include "platform/system/AppGlobals.h"
 #include "support/AppFixture.h"
 
 namespace {
@@ -90,6 +91,17 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"HelpButton", [](TMainForm& f) { f.tbtnHelp->click(); }, true}),
     [](const ::testing::TestParamInfo<LinkCase>& info) { return info.param.name; });
 
+// As on a desktop without xdg-open.
+TEST_P(LinkOpens, ThatOpensNothingSaysSo) {
+    ShellSeam::FailOpening(true);
+    GetParam().act(*MainForm);
+    const QString target = GetParam().help ? helpPage() : WebsiteAddress;
+    ASSERT_EQ(MessageBoxSeam::ShownBoxes().size(), 1);
+    const QString text = MessageBoxSeam::ShownBoxes()[0].text;
+    EXPECT_TRUE(text.startsWith("Unable to open " + target)) << text.toStdString();
+    EXPECT_TRUE(text.contains("sudo apt install xdg-utils")) << text.toStdString();
+}
+
 TEST_F(Links, F1OpensTheHelp) {
     MainForm->show();
     MainForm->activateWindow();
@@ -122,6 +134,7 @@ TEST_F(AboutBox, NamesTheProgramItsVersionAndTheCredits) {
     for (const char* part : {"Qt", "LGPL v3", "https://www.qt.io/", "libmpv", "https://mpv.io/",
                              "FFmpeg", "https://ffmpeg.org/"})
         EXPECT_TRUE(credits.contains(QLatin1String(part))) << part;
+    EXPECT_TRUE(AboutForm->labLicence->text().contains("GPL-3.0-or-later"));
     // A link in the credits also leaves only through the shell.
     emit AboutForm->labCredits->linkActivated(QStringLiteral("https://ffmpeg.org/"));
     EXPECT_EQ(ShellSeam::OpenedTargets(), QList<QString>{"https://ffmpeg.org/"});

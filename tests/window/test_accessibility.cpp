@@ -1,14 +1,21 @@
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <ostream>
 #include <string>
 
 #include "app/Main.h"
+#include "platform/media/FilterGraph.h"
 #include "platform/seams/MessageBox.h"
+#include "platform/widgets/DSTrackBar.h"
 #include "support/AppFixture.h"
+#include "support/Media.h"
 
 namespace {
 
@@ -114,4 +121,95 @@ TEST_F(Accessibility, AFocusedButtonTakesSpaceBeforeWindowShortcuts) {
     other.ignore();
     QApplication::sendEvent(MainForm->imgPlay, &other);
     EXPECT_FALSE(other.isAccepted());
+}
+
+namespace {
+
+struct NamedField {
+    std::string name;
+    QWidget* (*field)();
+    QString accessibleName;
+    QLabel* (*label)();
+};
+
+void PrintTo(const NamedField& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FieldAccess : public AppFixture, public ::testing::WithParamInterface<NamedField> {};
+
+}  // namespace
+
+// A screen reader announces the field by its label's words, and the label
+// points at its field. On Linux a drop-down list's name is its current
+// item, by Qt's design: there the label relation names it.
+TEST_P(FieldAccess, IsNamedAfterItsLabel) {
+    createWindows();
+    QWidget* field = GetParam().field();
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(field);
+    ASSERT_NE(access, nullptr);
+    EXPECT_EQ(field->accessibleName(), GetParam().accessibleName);
+    if (!qobject_cast<QComboBox*>(field)) {
+        EXPECT_EQ(access->text(QAccessible::Name), GetParam().accessibleName);
+    }
+    QLabel* label = GetParam().label();
+    EXPECT_EQ(label->buddy(), field);
+    // A group box around the field labels it as well.
+    QList<QObject*> labels;
+    for (const auto& [other, relation] : access->relations(QAccessible::Label))
+        labels.append(other->object());
+    EXPECT_TRUE(labels.contains(label));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, FieldAccess,
+    ::testing::Values(NamedField{"Source", []() -> QWidget* { return MainForm->edtSource; },
+                                 "Source", [] { return MainForm->Label2; }},
+                      NamedField{"StartTime", []() -> QWidget* { return MainForm->edtStart; },
+                                 "Start Time", [] { return MainForm->Label4; }},
+                      NamedField{"EndTime", []() -> QWidget* { return MainForm->edtEnd; },
+                                 "End Time", [] { return MainForm->Label5; }},
+                      NamedField{"SectionCount",
+                                 []() -> QWidget* { return MainForm->edtSectionQty; },
+                                 "Equal sections", [] { return MainForm->Label7; }},
+                      NamedField{"OutputProfile", []() -> QWidget* { return MainForm->cmbProfile; },
+                                 "Output Profile", [] { return MainForm->Label10; }},
+                      NamedField{"OutputPath", []() -> QWidget* { return MainForm->edtOutputDir; },
+                                 "Output Path", [] { return MainForm->Label3; }},
+                      NamedField{"CurrentProgress",
+                                 []() -> QWidget* { return MainForm->pgbCurrent; }, "Current",
+                                 [] { return MainForm->Label1; }},
+                      NamedField{"TotalProgress", []() -> QWidget* { return MainForm->pgbTotal; },
+                                 "Total", [] { return MainForm->Label6; }}),
+    [](const ::testing::TestParamInfo<NamedField>& info) { return info.param.name; });
+
+TEST_F(Accessibility, ThePositionBarIsASliderWithNameAndValue) {
+    createWindows();
+    TDSTrackBar* bar = MainForm->tkbProgress;
+    bar->SetMax(200);
+    bar->SetPosition(83);
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(bar);
+    ASSERT_NE(access, nullptr);
+    EXPECT_EQ(access->role(), QAccessible::Slider);
+    EXPECT_EQ(access->text(QAccessible::Name), "Position");
+    EXPECT_EQ(access->text(QAccessible::Value), "00:01:23");
+    QAccessibleValueInterface* value = access->valueInterface();
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->currentValue().toInt(), 83);
+    EXPECT_EQ(value->minimumValue().toInt(), 0);
+    EXPECT_EQ(value->maximumValue().toInt(), 200);
+}
+
+// Setting the value is a seek, as releasing the thumb there is.
+TEST_F(Accessibility, SettingThePositionBarsValueSeeks) {
+    createWindows();
+    MainForm->LoadSource(MakeClip(4.0));
+    TDSTrackBar* bar = MainForm->tkbProgress;
+    bar->FollowGraph();
+    ASSERT_EQ(bar->Max(), 4);
+    QAccessible::queryAccessibleInterface(bar)->valueInterface()->setCurrentValue(2);
+    EXPECT_EQ(bar->Position(), 2);
+    EXPECT_TRUE(
+        QTest::qWaitFor([] { return qAbs(MainForm->FilterGraph->Position() - 2000) < 300; }, 5000))
+        << MainForm->FilterGraph->Position();
 }

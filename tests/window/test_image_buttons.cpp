@@ -10,6 +10,7 @@
 #include <string>
 #include <tuple>
 
+#include "app/ImageButtons.h"
 #include "app/Main.h"
 #include "platform/seams/FileDialogs.h"
 #include "platform/seams/MessageBox.h"
@@ -318,4 +319,12 @@ TEST_F(ImageButtons, CircleCornersAreTransparent) {
         EXPECT_EQ(qAlpha(image.pixel(image.width() - 2, 1)), 0);
         EXPECT_EQ(qAlpha(image.pixel(image.width() / 2, image.height() / 2)), 255);
     }
+}
+
+TEST(StartCircle, HitsOnlyInsideTheDrawnCircle) {
+    const std::pair<QPoint, bool> cases[] = {
+        {{55, 55}, true}, {{55, 7}, true}, {{55, 6}, false}, {{5, 5}, false}, {{103, 55}, true}};
+    for (const auto& [point, inside] : cases)
+        EXPECT_EQ(InsideStartCircle(point, QSize(110, 110)), inside)
+            << point.x() << "," << point.y();
 }

@@ -8,7 +8,7 @@ using OptionAssembly = ProfileFixture;
 namespace {
 
 QString Options(const QString& path, QString options = QString()) {
-    BuildEncoderOptions(path, options);
+    BuildEncoderOptions(path, opSettingForm->Profile(), options);
     return options;
 }
 

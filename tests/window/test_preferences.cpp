@@ -1,10 +1,15 @@
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <ostream>
+#include <string>
 
 #include "app/Main.h"
+#include "app/Windows.h"
 #include "platform/logic/PlatformError.h"
 #include "platform/seams/MessageBox.h"
 #include "prefs/Preferences.h"
+#include "support/FileLimits.h"
 #include "support/PreferencesFixture.h"
 
 using Preferences = PreferencesFixture;
@@ -15,8 +20,8 @@ TEST_F(Preferences, NoFileReadsEveryDefault) {
     for (const TSwitchKey& entry : kSwitchKeys)
         EXPECT_EQ(SwitchState(entry), entry.fallback) << entry.key;
     EXPECT_EQ(SettingForm->edtOutputDir->text(), appDir());
-    // Aptotic is on by default, so the main window takes the fixed folder.
-    EXPECT_EQ(MainForm->edtOutputDir->text(), appDir());
+    // Aptotic is off as shipped, so the main window waits for a source.
+    EXPECT_EQ(MainForm->edtOutputDir->text(), "");
     EXPECT_EQ(MainForm->cmbProfile->currentIndex(), 0);
     EXPECT_EQ(AppVersion, "1.8");
     EXPECT_FALSE(QFile::exists(appDir() + "Preferences.ini")) << "reading must not create it";
@@ -69,6 +74,54 @@ TEST_F(Preferences, ProfileIndexSelectsOnlyAnExistingEntry) {
     }
 }
 
+// The name wins while that profile exists, so that a profile added or
+// removed since, which moves the others, does not change the choice.
+TEST_F(Preferences, ProfileNameSelectsBeforeTheIndex) {
+    writeProfiles(3);
+    createWindows();
+    const struct {
+        const char* main;
+        int expected;
+    } cases[] = {
+        {"Profile=0\nProfile Name=P2\n", 2},   {"Profile Name=P1\n", 1},
+        {"Profile=2\nProfile Name=gone\n", 2},  // no longer listed: the index
+        {"Profile=2\nProfile Name=p1\n", 2},    // names are file names: case counts
+        {"Profile=2\nProfile Name=\n", 2},     {"Profile=5\nProfile Name=gone\n", -1},
+    };
+    for (const auto& c : cases) {
+        MainForm->cmbProfile->setCurrentIndex(0);
+        writePreferences(QByteArray("[Main]\n") + c.main);
+        LoadPreferences("Main");
+        EXPECT_EQ(MainForm->cmbProfile->currentIndex(), c.expected) << c.main;
+    }
+}
+
+TEST_F(Preferences, AddedProfileDoesNotSwitchTheStoredChoice) {
+    writeProfiles(3);
+    createWindows();
+    MainForm->cmbProfile->setCurrentIndex(1);
+    SavePreferences();
+    const QByteArray saved = preferences();
+    startAfresh();
+    writePreferences(saved);
+    writeProfiles(3);
+    writeFile("Profiles/A first.apf", "[Main]\n");
+    createWindows();
+    EXPECT_EQ(MainForm->cmbProfile->currentText(), "P1");
+}
+
+// A start that found no profiles must not forget which one was chosen.
+TEST_F(Preferences, StoredNameSurvivesAStartWithoutProfiles) {
+    writePreferences("[Main]\nProfile=1\nProfile Name=P2\n");
+    createWindows();
+    SavePreferences();
+    EXPECT_TRUE(preferences().contains("\nProfile Name=P2\n")) << preferences().toStdString();
+    writeProfiles(3);
+    DestroyApplicationWindows();
+    CreateApplicationWindows();
+    EXPECT_EQ(MainForm->cmbProfile->currentText(), "P2");
+}
+
 TEST_F(Preferences, LoadDefaultWithoutDefaultSectionGivesFallbacksAndMainProfile) {
     writeProfiles(3);
     writePreferences(
@@ -87,9 +140,11 @@ TEST_F(Preferences, LoadDefaultWithoutDefaultSectionGivesFallbacksAndMainProfile
 
 TEST_F(Preferences, LoadDefaultReadsDefaultSectionButNeverItsProfile) {
     writeProfiles(3);
-    writePreferences(
-        "[Main]\nProfile=2\n\n[Default]\nPreview=0\nOverwrite=0\nAptotic=0\nOutput Dir=/srv/d/\n"
-        "Auto Open Dir=0\nAuto Exit=1\nAuto Turn Off=1\nProfile=1\n");
+    // Every switch the other way than shipped.
+    QByteArray defaults = "[Main]\nProfile=2\n\n[Default]\nOutput Dir=/srv/d/\nProfile=1\n";
+    for (const TSwitchKey& entry : kSwitchKeys)
+        defaults += QByteArray(entry.key) + (entry.fallback ? "=0\n" : "=1\n");
+    writePreferences(defaults);
     createWindows();
     SettingForm->btnDefaultClick();
     for (const TSwitchKey& entry : kSwitchKeys)
@@ -114,7 +169,7 @@ TEST_F(Preferences, SaveWritesMainInOrderAndKeepsTheRest) {
     EXPECT_EQ(preferences(),
               "[Main]\nVersion=2.0 beta\nPreview=1\nOverwrite=0\nAptotic=1\n"
               "Output Dir=/srv/out/\nAuto Open Dir=0\nAuto Exit=1\nAuto Turn Off=0\nProfile=1\n"
-              "\n[Default]\nOverwrite=0\n");
+              "Profile Name=P1\n\n[Default]\nOverwrite=0\n");
 }
 
 TEST_F(Preferences, SavingTwiceGivesTheSameBytes) {
@@ -134,6 +189,7 @@ TEST_F(Preferences, SavingTwiceGivesTheSameBytes) {
 TEST_F(Preferences, NoSelectionIsSavedAsMinusOne) {
     createWindows();  // an empty catalogue: nothing can be selected
     SavePreferences();
+    EXPECT_FALSE(preferences().contains("Profile Name")) << preferences().toStdString();
     EXPECT_TRUE(preferences().endsWith("\nProfile=-1\n")) << preferences().toStdString();
 }
 
@@ -177,4 +233,89 @@ TEST_F(Preferences, ClosingMainWindowWithReadOnlyFileShowsErrorAndStillCloses) {
     EXPECT_EQ(MessageBoxSeam::ShownBoxes()[0].kind, TMessageKind::Error);
     EXPECT_EQ(MessageBoxSeam::ShownBoxes()[0].text, unableToWrite());
     EXPECT_EQ(preferences(), "[Main]\nAuto Exit=0\n");
+}
+
+namespace {
+
+struct UnexpectedFileCase {
+    std::string name;
+    QByteArray contents;
+};
+
+void PrintTo(const UnexpectedFileCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class UnexpectedPreferences : public PreferencesFixture,
+                              public ::testing::WithParamInterface<UnexpectedFileCase> {};
+
+}  // namespace
+
+// Overwriting output files without asking, or sending every clip to one
+// fixed folder, is never switched on by a file the program cannot follow.
+TEST_P(UnexpectedPreferences, NeverTurnOnOverwriteOrAptotic) {
+    writePreferences(GetParam().contents);
+    createWindows();
+    EXPECT_FALSE(SettingForm->chkOverwrite->isChecked());
+    EXPECT_FALSE(SettingForm->chkoutputdir->isChecked());
+    EXPECT_FALSE(SettingForm->chkExit->isChecked());
+    EXPECT_FALSE(SettingForm->chkTurnoff->isChecked());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnexpectedPreferences,
+    ::testing::Values(UnexpectedFileCase{"CrOnlyLineEnds",
+                                         "[Main]\rVersion=1.8\rOverwrite=0\rAptotic=0\r"},
+                      UnexpectedFileCase{"KeysMissing", "[Main]\nVersion=1.8\nProfile=0\n"},
+                      UnexpectedFileCase{"Empty", ""},
+                      UnexpectedFileCase{"Binary", QByteArray("\0\xff\xfe[Main\x01", 8)}),
+    [](const ::testing::TestParamInfo<UnexpectedFileCase>& info) { return info.param.name; });
+
+TEST_F(Preferences, MissingKeysTakeTheInstalledFilesFactoryValues) {
+    writePreferences("[Main]\nProfile=0\n\n[Default]\nOverwrite=1\nAuto Open Dir=0\n");
+    createWindows();
+    EXPECT_TRUE(SettingForm->chkOverwrite->isChecked());
+    EXPECT_FALSE(SettingForm->chkOpenDir->isChecked());
+    EXPECT_TRUE(SettingForm->chkPreview->isChecked());
+}
+
+TEST_F(Preferences, FolderThatIsNotUtf8IsSavedAsItWas) {
+    const QByteArray folder = "/srv/Vid\xe9os/";
+    writePreferences("[Main]\nAptotic=1\nOutput Dir=" + folder + "\n");
+    createWindows();
+    SavePreferences();
+    EXPECT_TRUE(preferences().contains("\nOutput Dir=" + folder + "\n"))
+        << preferences().toStdString();
+}
+
+TEST_F(Preferences, HugeFileStartsWithTheShippedValuesSaysSoAndIsKept) {
+    QByteArray huge = "[Main]\nOverwrite=1\n";
+    huge += QByteArray(50 * 1024 * 1024, 'x');
+    writePreferences(huge);
+    createWindows();
+    EXPECT_FALSE(SettingForm->chkOverwrite->isChecked());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(MessageBoxSeam::ShownBoxes().size(), 1);
+    EXPECT_TRUE(MessageBoxSeam::ShownBoxes()[0].text.startsWith("Unable to read " + appDir() +
+                                                                "Preferences.ini"))
+        << MessageBoxSeam::ShownBoxes()[0].text.toStdString();
+    EXPECT_THROW(SavePreferences(), EPlatformError);
+    EXPECT_EQ(preferences().size(), huge.size());
+}
+
+TEST_F(Preferences, ProfileFolderThatCannotBeListedSaysSoAndKeepsTheStoredChoice) {
+    writeProfiles(3);
+    writePreferences("[Main]\nProfile=2\n");
+    QFile::setPermissions(appDir() + "Profiles", QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    WithoutReadOverride([&] {
+        createWindows();
+        EXPECT_EQ(MainForm->cmbProfile->count(), 0);
+        SavePreferences();
+    });
+    QFile::setPermissions(appDir() + "Profiles",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_FALSE(MessageBoxSeam::ShownBoxes().isEmpty());
+    EXPECT_EQ(MessageBoxSeam::ShownBoxes()[0].text,
+              "Unable to list the folder " + appDir() + "Profiles/");
+    EXPECT_TRUE(preferences().contains("\nProfile=2\n")) << preferences().toStdString();
 }

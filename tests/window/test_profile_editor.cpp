@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -13,13 +14,15 @@
 #include <QTest>
 #include <QToolTip>
 
-#include "app/AppGlobals.h"
 #include "app/Main.h"
 #include "app/Windows.h"
 #include "platform/logic/IniFile.h"
 #include "platform/seams/FileDialogs.h"
 #include "platform/seams/MessageBox.h"
+#include "platform/system/AppGlobals.h"
 #include "platform/widgets/ValueListEditor.h"
+#include "prefs/Preferences.h"
+#include "prefs/Settings.h"
 #include "profiles/CustomSize.h"
 #include "profiles/OptionAssembly.h"
 #include "support/ProfileFixture.h"
@@ -37,7 +40,7 @@ qint32 StoredIndex(const QString& path, const QString& row) {
 
 QString Options(const QString& path) {
     QString options;
-    BuildEncoderOptions(path, options);
+    BuildEncoderOptions(path, opSettingForm->Profile(), options);
     return options;
 }
 
@@ -290,16 +293,12 @@ TEST_F(ProfileEditor, SaveAsAsksForAnApfFileInTheProfileFolder) {
     EXPECT_EQ(dialog.owner, opSettingForm);
     EXPECT_EQ(dialog.filter, "Profiles (*.apf)|*.apf");
     EXPECT_EQ(dialog.folder, AppDir + "Profiles/");
-    // The default extension; the window stays and no list changes.
     EXPECT_EQ(TIniFile(appDir() + "Profiles/Mine.apf").ReadString("Bit Rate", "Caption", ""),
               "999k");
     EXPECT_EQ(ReadAll(example), kExampleProfile);
     EXPECT_TRUE(opSettingForm->isVisible());
-    EXPECT_EQ(opSettingForm->cmbProfile->count(), 2);
-    EXPECT_EQ(MainForm->cmbProfile->count(), 2);
-    EXPECT_EQ(opSettingForm->cmbProfile->currentText(), "example");
 
-    // Cancel stores nothing; the next start lists the new profile.
+    // Cancel stores nothing; the next start lists the new profile too.
     opSettingForm->btnSaveAs->click();
     EXPECT_EQ(FileDialogSeam::ShownDialogs().size(), 2);
     DestroyApplicationWindows();
@@ -308,15 +307,97 @@ TEST_F(ProfileEditor, SaveAsAsksForAnApfFileInTheProfileFolder) {
     EXPECT_EQ(opSettingForm->cmbProfile->findText("Mine"), 1);
 }
 
-TEST_F(ProfileEditor, SaveAsKeepsANameWithItsOwnExtensionOrATrailingDot) {
+// Both lists list the new profile at once and name it, so that OK writes
+// into the new file and never over the one it was made from.
+TEST_F(ProfileEditor, SaveAsListsAndSelectsTheNewProfileInBothLists) {
     MainForm->BitBtn1->click();
-    FileDialogSeam::QueueAnswer(appDir() + "Profiles/a.b");
-    FileDialogSeam::QueueAnswer(appDir() + "Profiles/ends in dot.");
+    put(TRowGroup::Video, "Video Size", "352x288");
+    FileDialogSeam::QueueAnswer(appDir() + "Profiles/Mine");
     opSettingForm->btnSaveAs->click();
-    opSettingForm->btnSaveAs->click();
-    EXPECT_TRUE(QFile::exists(appDir() + "Profiles/a.b"));
-    EXPECT_TRUE(QFile::exists(appDir() + "Profiles/ends in dot..apf"));
+    const QStringList listed = {"example", "Mine", "other"};
+    for (const QComboBox* list : {MainForm->cmbProfile, opSettingForm->cmbProfile}) {
+        QStringList names;
+        for (int i = 0; i < list->count(); ++i) names.append(list->itemText(i));
+        EXPECT_EQ(names, listed);
+        EXPECT_EQ(list->currentText(), "Mine");
+    }
+    // Nothing was loaded: the rows go on showing what the user chose.
+    EXPECT_EQ(shown(TRowGroup::Video, "Video Size"), "352x288");
+
+    put(TRowGroup::Video, "Bit Rate", "1k");
+    opSettingForm->Button1->click();
+    EXPECT_EQ(TIniFile(appDir() + "Profiles/Mine.apf").ReadString("Bit Rate", "Caption", ""), "1k");
+    EXPECT_EQ(ReadAll(example), kExampleProfile);
 }
+
+// A new profile moves the others in the list; the stored choice is found
+// again by its name, not by the position it had.
+TEST_F(ProfileEditor, StoredChoiceSurvivesANewProfileBeforeIt) {
+    SavePreferences();
+    MainForm->BitBtn1->click();
+    FileDialogSeam::QueueAnswer(appDir() + "Profiles/A mine");
+    opSettingForm->btnSaveAs->click();
+    ASSERT_EQ(MainForm->cmbProfile->itemText(0), "A mine");
+    SettingForm->show();
+    SettingForm->btnCancel->click();
+    EXPECT_EQ(MainForm->cmbProfile->currentText(), "example");
+}
+
+TEST_F(ProfileEditor, SaveAsOutsideTheProfileFolderKeepsBothSelections) {
+    MainForm->BitBtn1->click();
+    selectInEditor(1);
+    FileDialogSeam::QueueAnswer(appDir() + "elsewhere.apf");
+    opSettingForm->btnSaveAs->click();
+    EXPECT_EQ(TIniFile(appDir() + "elsewhere.apf").ReadString("Main", "Type", ""), "mkv");
+    EXPECT_EQ(MainForm->cmbProfile->currentText(), "example");
+    EXPECT_EQ(opSettingForm->cmbProfile->currentText(), "other");
+    EXPECT_EQ(MainForm->cmbProfile->count(), 2);
+}
+
+struct SaveAsNameCase {
+    const char* name;
+    const char* answer;   // what the save dialog returns, in the profile folder
+    const char* written;  // the file written there
+    const char* listed;   // the name both lists show and select
+};
+
+void PrintTo(const SaveAsNameCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ProfileEditorSaveAsName : public ProfileEditor,
+                                public ::testing::WithParamInterface<SaveAsNameCase> {};
+
+// A name with a dot of its own would otherwise be written without ".apf"
+// and never be listed.
+TEST_P(ProfileEditorSaveAsName, AlwaysWritesAnApfFile) {
+    const SaveAsNameCase& c = GetParam();
+    MainForm->BitBtn1->click();
+    FileDialogSeam::QueueAnswer(appDir() + "Profiles/" + c.answer);
+    opSettingForm->btnSaveAs->click();
+    QStringList files = QDir(appDir() + "Profiles").entryList(QDir::Files);
+    QStringList expected = {"example.apf", "other.apf"};
+    if (!expected.contains(c.written)) expected.append(c.written);
+    files.sort();
+    expected.sort();
+    EXPECT_EQ(files, expected);
+    EXPECT_EQ(MainForm->cmbProfile->currentText(), c.listed);
+    EXPECT_EQ(opSettingForm->cmbProfile->currentText(), c.listed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ProfileEditorSaveAsName,
+    ::testing::Values(SaveAsNameCase{"NoExtension", "Mine", "Mine.apf", "Mine"},
+                      SaveAsNameCase{"DotInTheName", "MP4 H.264 Very High",
+                                     "MP4 H.264 Very High.apf", "MP4 H.264 Very High"},
+                      SaveAsNameCase{"ApfExtension", "Mine.apf", "Mine.apf", "Mine"},
+                      SaveAsNameCase{"TrailingDot", "ends in dot.", "ends in dot..apf",
+                                     "ends in dot."},
+                      SaveAsNameCase{"OtherCaseExtension", "Mine.APF", "Mine.APF.apf", "Mine.APF"},
+                      SaveAsNameCase{"OverTheSource", "example.apf", "example.apf", "example"}),
+    [](const ::testing::TestParamInfo<SaveAsNameCase>& info) {
+        return std::string(info.param.name);
+    });
 
 // A failed write is reported and the window stays; what the next job sends
 // does not change with it.

@@ -3,18 +3,19 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHelpEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolTip>
 
 #include "app/Main.h"
+#include "platform/widgets/Contrast.h"
 #include "platform/widgets/ValueListEditor.h"
 #include "profiles/OptionAssembly.h"
 #include "support/ProfileFixture.h"
 
 namespace {
 
-const QColor kSilver(0xC0, 0xC0, 0xC0);
 const QColor kBlueKey(49, 106, 197);
 
 QRect CellRect(const TValueListEditor* grid, int row, int column) {
@@ -39,12 +40,15 @@ bool HasPixel(const QImage& cell, const std::function<bool(QColor)>& test) {
     return false;
 }
 
-bool HasSilverText(const QImage& cell) {
-    return HasPixel(cell, [](QColor c) { return c == kSilver; }) &&
-           !HasPixel(cell, [](QColor c) { return c.value() < 0x60; });
+// Greyed as silver was, yet legible: its strongest pixel reads at 4.5:1 on
+// the background, far from the 13:1 of the ordinary ink.
+bool HasGreyedText(const QImage& cell) {
+    const QColor background = Background(cell);
+    return HasPixel(cell, [&](QColor c) { return ContrastRatio(c, background) >= 4.5; }) &&
+           !HasPixel(cell, [&](QColor c) { return ContrastRatio(c, background) > 8.0; });
 }
 
-// Black, or the look's near-black ink; never the fixed rows' silver.
+// Black, or the look's near-black ink; never the fixed rows' grey.
 bool HasBlackText(const QImage& cell) {
     return HasPixel(cell, [](QColor c) { return c.value() < 0x40; });
 }
@@ -68,15 +72,15 @@ protected:
     QString path;
 };
 
-TEST_F(EditorCells, FixedValuesAreSilverAlsoAtTheCursorChoiceValuesBlack) {
+TEST_F(EditorCells, FixedValuesAreGreyedAlsoAtTheCursorChoiceValuesBlack) {
     TValueListEditor* grid = opSettingForm->vleVideo;  // Video Codec, Video Size, Bit Rate
     grid->setCurrentCell(1, 1);
     const QImage fixedAway = CellImage(grid, 0, 1);
-    EXPECT_TRUE(HasSilverText(fixedAway));
+    EXPECT_TRUE(HasGreyedText(fixedAway));
     EXPECT_EQ(Background(fixedAway), grid->palette().color(QPalette::Base));
     grid->setCurrentCell(0, 1);
     const QImage fixedAtCursor = CellImage(grid, 0, 1);
-    EXPECT_TRUE(HasSilverText(fixedAtCursor));
+    EXPECT_TRUE(HasGreyedText(fixedAtCursor));
     EXPECT_EQ(Background(fixedAtCursor), grid->palette().color(QPalette::Base));
 
     TValueListEditor* audio = opSettingForm->vleAudio;
@@ -138,7 +142,7 @@ TEST_P(EditorHints, ValueCellTellsWhatTheRowSends) {
     EXPECT_EQ(grid->ValueHint(grid->FindRow(c.row)), c.hint);
     // The same rule as the option string, row by row.
     QString options;
-    BuildEncoderOptions(path, options);
+    BuildEncoderOptions(path, opSettingForm->Profile(), options);
     if (QString(c.hint) != "nothing sent") {
         EXPECT_TRUE(options.contains(" " + QString(c.hint)));
     }
@@ -158,6 +162,30 @@ INSTANTIATE_TEST_SUITE_P(
         HintCase{"EmptyItem", TRowGroup::Audio, "Disable Audio", nullptr, "nothing sent"},
         HintCase{"BareSwitch", TRowGroup::Advanced, "Deinterlace", nullptr, "-deinterlace"}),
     [](const ::testing::TestParamInfo<HintCase>& info) { return std::string(info.param.name); });
+
+// What the user types and picks in the grids is the current profile, which
+// the next job's options are made from.
+TEST_F(EditorCells, TypingAndPickingChangeTheProfileValue) {
+    TValueListEditor* video = opSettingForm->vleVideo;
+    video->setCurrentCell(video->FindRow("Bit Rate"), 1);
+    auto* edit = qobject_cast<QLineEdit*>(video->indexWidget(video->currentIndex()));
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClicks(edit, "64k");
+    TValueListEditor* audio = opSettingForm->vleAudio;
+    audio->setCurrentCell(audio->FindRow("Channels"), 1);
+    auto* combo = qobject_cast<QComboBox*>(audio->indexWidget(audio->currentIndex()));
+    ASSERT_NE(combo, nullptr);
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Up);
+
+    const TProfile& profile = opSettingForm->Profile();
+    EXPECT_EQ(profile.Shown(TRowGroup::Video, "Bit Rate"), "64k");
+    EXPECT_EQ(profile.Shown(TRowGroup::Audio, "Channels"), "Mono");
+    QString options;
+    BuildEncoderOptions(path, profile, options);
+    EXPECT_EQ(options, " -vcodec mpeg4 -b 64k -ac 1 -deinterlace ");
+}
 
 TEST_F(EditorCells, HintsFollowTheMainWindowsProfileFile) {
     const TValueListEditor* grid = opSettingForm->vleVideo;

@@ -2,9 +2,9 @@
 
 #include <QComboBox>
 
-#include "app/AppGlobals.h"
-#include "app/FileHelpers.h"
 #include "app/Main.h"
+#include "platform/system/AppGlobals.h"
+#include "platform/system/FileHelpers.h"
 #include "profiles/ProfileFile.h"
 #include "support/ProfileFixture.h"
 

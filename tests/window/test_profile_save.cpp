@@ -3,7 +3,7 @@
 #include <QFile>
 
 #include "platform/logic/PlatformError.h"
-#include "platform/widgets/ValueListEditor.h"
+#include "profiles/CurrentProfile.h"
 #include "support/ProfileFixture.h"
 
 namespace {
@@ -65,19 +65,31 @@ QByteArray Replaced(QByteArray text, const char* from, const char* to) {
     return text.replace(from, to);
 }
 
+// Saving works on the profile value alone: no window is made here.
+TProfile Read(const QString& path) {
+    const std::optional<TProfile> profile = ReadProfile(path);
+    EXPECT_TRUE(profile) << path.toStdString();
+    return profile.value_or(TProfile());
+}
+
 }  // namespace
 
 using SaveProfile = ProfileFixture;
 
 TEST_F(SaveProfile, WritesOnlyIndexOfChoiceRowsAndTextOfTextRows) {
-    const QString path = loadProfile(kProfile);
-    opSettingForm->SetShownValue(TRowGroup::Video, "Choice", "high");
-    opSettingForm->SetShownValue(TRowGroup::Video, "Locked Choice", "Yes");
-    opSettingForm->SetShownValue(TRowGroup::Audio, "Text", "typed text");
-    opSettingForm->SetShownValue(TRowGroup::Audio, "Fixed", "changed");
+    const QString path = writeProfile("test", kProfile);
+    TProfile profile = Read(path);
+    profile.SetShown(TRowGroup::Video, "Choice", "high");
+    profile.SetShown(TRowGroup::Video, "Locked Choice", "Yes");
+    profile.SetShown(TRowGroup::Audio, "Text", "typed text");
+    profile.SetShown(TRowGroup::Audio, "Fixed", "changed");
     // A row the file does not list is not written.
-    opSettingForm->vleAdvanced->AppendRow("Extra", "e");
-    opSettingForm->SaveProfile(path);
+    TProfileRow extra;
+    extra.name = "Extra";
+    extra.group = TRowGroup::Advanced;
+    extra.shown = "e";
+    profile.rows.push_back(extra);
+    SaveProfileValues(profile, path);
 
     QByteArray expected = Replaced(kProfile, "Index=0\ncmd=-q", "Index=2\ncmd=-q");
     expected = Replaced(expected, "Caption=old\nValue=old", "Caption=typed text\nValue=typed text");
@@ -85,84 +97,85 @@ TEST_F(SaveProfile, WritesOnlyIndexOfChoiceRowsAndTextOfTextRows) {
 }
 
 TEST_F(SaveProfile, UnchangedProfileLeavesTheFileAsItWas) {
-    const QString path = loadProfile(kProfile);
-    opSettingForm->SaveProfile(path);
+    const QString path = writeProfile("test", kProfile);
+    SaveProfileValues(Read(path), path);
     EXPECT_EQ(ReadAll(path), kProfile);
 }
 
 TEST_F(SaveProfile, RowsHeldInAnotherFormAreNotWritten) {
-    createWindows();
-    // The current profile holds Choice as a text row and Text as a choice
-    // row; a custom size is none of the captions.
-    opSettingForm->LoadProfile(
-        writeProfile("other",
-                     "[Main]\nPara=3\n0=Choice\n1=Text\n2=Size\n[Choice]\nSort=1\nList=0\n"
-                     "Caption=High\n[Text]\nSort=2\nCaption=a,b,\n[Size]\nSort=1\n"
-                     "Caption=Original Size,320x240,Custom Size,\n"));
-    opSettingForm->SetShownValue(TRowGroup::Video, "Size", "352x288");
+    // The profile holds Choice as a text row and Text as a choice row; a
+    // custom size is none of the captions.
+    TProfile other =
+        Read(writeProfile("other",
+                          "[Main]\nPara=3\n0=Choice\n1=Text\n2=Size\n[Choice]\nSort=1\nList=0\n"
+                          "Caption=High\n[Text]\nSort=2\nCaption=a,b,\n[Size]\nSort=1\n"
+                          "Caption=Original Size,320x240,Custom Size,\n"));
+    other.SetShown(TRowGroup::Video, "Size", "352x288");
     const QByteArray target = kProfile + "\n[Size]\nSort=1\nCaption=Original Size,\nIndex=0\n";
     const QString path = writeProfile("target", Replaced(target, "Para=5", "Para=6\n5=Size"));
     const QString before = ReadAll(path);
-    opSettingForm->SaveProfile(path);
+    SaveProfileValues(other, path);
     EXPECT_EQ(ReadAll(path), before);
 }
 
 TEST_F(SaveProfile, PositionBeyondTheFileCaptionsIsNotWritten) {
-    createWindows();
-    opSettingForm->LoadProfile(writeProfile(
+    TProfile longer = Read(writeProfile(
         "long", "[Main]\nPara=1\n0=Choice\n[Choice]\nSort=1\nCaption=a,b,c,d,\nIndex=3\n"));
     const QString path = writeProfile("short", kProfile);
-    opSettingForm->SaveProfile(path);
+    SaveProfileValues(longer, path);
     EXPECT_EQ(ReadAll(path), kProfile);
-    opSettingForm->SetShownValue(TRowGroup::Video, "Choice", "b");
-    opSettingForm->SaveProfile(path);
+    longer.SetShown(TRowGroup::Video, "Choice", "b");
+    SaveProfileValues(longer, path);
     EXPECT_EQ(ReadAll(path), Replaced(kProfile, "Index=0\ncmd=-q", "Index=1\ncmd=-q"));
 }
 
 TEST_F(SaveProfile, MissingFileIsNotCreated) {
-    loadProfile(kProfile);
-    opSettingForm->SaveProfile(profilePath("gone"));
+    SaveProfileValues(Read(writeProfile("test", kProfile)), profilePath("gone"));
     EXPECT_FALSE(QFile::exists(profilePath("gone")));
 }
 
 TEST_F(SaveProfile, UnwritableFileStopsWithAnError) {
-    const QString path = loadProfile(kProfile);
-    opSettingForm->SetShownValue(TRowGroup::Audio, "Text", "typed");
+    const QString path = writeProfile("test", kProfile);
+    TProfile profile = Read(path);
+    profile.SetShown(TRowGroup::Audio, "Text", "typed");
     ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup));
     try {
-        opSettingForm->SaveProfile(path);
+        SaveProfileValues(profile, path);
         ADD_FAILURE() << "no error";
     } catch (const EPlatformError& error) {
         EXPECT_EQ(error.message(), "Unable to write to " + path);
     }
-    EXPECT_EQ(opSettingForm->ShownValue(TRowGroup::Audio, "Text"), "typed");
+    EXPECT_EQ(ReadAll(path), kProfile);
 }
 
 using SaveProfileAs = ProfileFixture;
 
 TEST_F(SaveProfileAs, CopiesTheSourceThenSavesIntoTheCopy) {
-    const QString source = loadProfile(kProfile);
+    const QString source = writeProfile("test", kProfile);
     const QString target = writeProfile("target", "[Old]\nkey=gone\n");
-    opSettingForm->SetShownValue(TRowGroup::Audio, "Text", "new");
-    opSettingForm->SaveProfileAs(source, target);
+    TProfile profile = Read(source);
+    profile.SetShown(TRowGroup::Audio, "Text", "new");
+    SaveProfileValuesAs(profile, source, target);
     EXPECT_EQ(ReadAll(source), kProfile);
     EXPECT_EQ(ReadAll(target),
               Replaced(kProfile, "Caption=old\nValue=old", "Caption=new\nValue=new"));
 }
 
 TEST_F(SaveProfileAs, OntoItsOwnSource) {
-    const QString source = loadProfile(kProfile);
-    opSettingForm->SetShownValue(TRowGroup::Video, "Choice", "Medium");
-    opSettingForm->SaveProfileAs(source, source);
+    const QString source = writeProfile("test", kProfile);
+    TProfile profile = Read(source);
+    profile.SetShown(TRowGroup::Video, "Choice", "Medium");
+    SaveProfileValuesAs(profile, source, source);
     EXPECT_EQ(ReadAll(source), Replaced(kProfile, "Index=0\ncmd=-q", "Index=1\ncmd=-q"));
 }
 
 TEST_F(SaveProfileAs, FromAVanishedSourceDoesNothing) {
-    const QString source = loadProfile(kProfile);
+    const QString source = writeProfile("test", kProfile);
+    const TProfile profile = Read(source);
     const QString existing = writeProfile("existing", "[Main]\n");
     ASSERT_TRUE(QFile::remove(source));
-    opSettingForm->SaveProfileAs(source, profilePath("new"));
-    opSettingForm->SaveProfileAs(source, existing);
+    SaveProfileValuesAs(profile, source, profilePath("new"));
+    SaveProfileValuesAs(profile, source, existing);
     EXPECT_FALSE(QFile::exists(profilePath("new")));
     EXPECT_EQ(ReadAll(existing), "[Main]\n");
 }

@@ -1,4 +1,4 @@
-#include "app/AppGlobals.h"
+#include "platform/system/AppGlobals.h"
 
 QString AppDir;
 QString SettingsDir;

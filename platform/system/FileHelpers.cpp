@@ -1,9 +1,13 @@
-#include "app/FileHelpers.h"
+#include "platform/system/FileHelpers.h"
+
+#include <dirent.h>
 
 #include <QCollator>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <memory>
 
 #include "platform/logic/PlatformError.h"
 
@@ -11,6 +15,8 @@ QStringList ListFilesWithExtension(const QString& folder, const QString& extensi
     // Dot files are listed: a profile may be named ".apf" (an empty name).
     const QDir dir(folder);
     if (!dir.exists()) throw EPlatformError(QStringLiteral("Directory not found: %1").arg(folder));
+    if (!CanListFolder(folder))
+        throw EPlatformError(QStringLiteral("Unable to list the folder %1").arg(folder));
     QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
@@ -21,6 +27,13 @@ QStringList ListFilesWithExtension(const QString& folder, const QString& extensi
     for (const QString& name : names)
         if (ExtractFileExt(name).compare(extension, Qt::CaseInsensitive) == 0) kept.append(name);
     return kept;
+}
+
+bool CanListFolder(const QString& folder) {
+    // QDir reads an unreadable folder as an empty one; opendir() tells.
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(QFile::encodeName(folder).constData()),
+                                                  closedir);
+    return dir != nullptr;
 }
 
 QString ExtractFileExt(const QString& name) {

@@ -1,0 +1,545 @@
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <functional>
+#include <ostream>
+
+#include "encoder/smartcut/Bitstream.h"
+#include "encoder/smartcut/LibAv.h"
+#include "platform/logic/Numbers.h"
+#include "support/Media.h"
+
+// The exact cut's files as a strict reader sees them: the sample entry and
+// the parameter sets' ids and places (read from ffmpeg's trace_headers and
+// the stored record, not from a forgiving decoder), and sources that are
+// awkward or damaged in the ways real files are.
+
+namespace {
+
+const QString kEncoder = QStringLiteral(VANTREL_APP_DIR "/wmaspi.dll");
+
+QString Folder() {
+    static QTemporaryDir dir;
+    return dir.path() + '/';
+}
+
+QString RunMergedOutput(const QString& program, const QStringList& arguments,
+                        int* exitCode = nullptr) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    process.waitForFinished(300000);
+    if (exitCode)
+        *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return QString::fromUtf8(process.readAll());
+}
+
+// A generated 25 fps source with the given video options, no audio.
+QString Generate(const QString& name, const QStringList& video, double seconds = 6) {
+    const QString path = Folder() + name;
+    if (QFileInfo::exists(path)) return path;
+    RunProgram("ffmpeg", QStringList{"-v", "error", "-y", "-f", "lavfi", "-i",
+                                     QStringLiteral("testsrc=size=320x240:rate=25:duration=%1")
+                                         .arg(seconds),
+                                     "-pix_fmt", "yuv420p"} +
+                             video + QStringList{path});
+    return path;
+}
+
+const QStringList kH264 = {"-c:v", "libx264", "-bf", "2", "-g", "50"};
+// "hvc1", whose record promises every parameter set.
+const QStringList kH265 = {"-c:v", "libx265", "-x265-params", "log-level=error:keyint=50",
+                           "-tag:v", "hvc1"};
+
+// Copies a file's video packets into another file, changed on the way: the
+// video's codec record and each packet go through the given edits.
+void Remux(const QString& from, const QString& to,
+           const std::function<QByteArray(const QByteArray&)>& editRecord,
+           const std::function<void(AVPacket*, int index)>& editPacket) {
+    av_log_set_level(AV_LOG_ERROR);
+    AVFormatContext* rawInput = nullptr;
+    ASSERT_GE(avformat_open_input(&rawInput, from.toUtf8().constData(), nullptr, nullptr), 0);
+    InputHandle input(rawInput);
+    ASSERT_GE(avformat_find_stream_info(rawInput, nullptr), 0);
+    const int video = av_find_best_stream(rawInput, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    ASSERT_GE(video, 0);
+    AVFormatContext* output = nullptr;
+    ASSERT_GE(avformat_alloc_output_context2(&output, nullptr, nullptr, to.toUtf8().constData()),
+              0);
+    const std::unique_ptr<AVFormatContext, void (*)(AVFormatContext*)> owned(
+        output, [](AVFormatContext* c) {
+            avio_closep(&c->pb);
+            avformat_free_context(c);
+        });
+    AVStream* stream = avformat_new_stream(output, nullptr);
+    ASSERT_GE(avcodec_parameters_copy(stream->codecpar, rawInput->streams[video]->codecpar), 0);
+    stream->codecpar->codec_tag = 0;
+    stream->time_base = rawInput->streams[video]->time_base;
+    const QByteArray record = editRecord(QByteArray(
+        reinterpret_cast<const char*>(stream->codecpar->extradata),
+        stream->codecpar->extradata_size));
+    ASSERT_FALSE(record.isEmpty());
+    av_freep(&stream->codecpar->extradata);
+    stream->codecpar->extradata =
+        static_cast<uint8_t*>(av_mallocz(size_t(record.size()) + AV_INPUT_BUFFER_PADDING_SIZE));
+    std::copy(record.begin(), record.end(), stream->codecpar->extradata);
+    stream->codecpar->extradata_size = int(record.size());
+    ASSERT_GE(avio_open(&output->pb, to.toUtf8().constData(), AVIO_FLAG_WRITE), 0);
+    ASSERT_GE(avformat_write_header(output, nullptr), 0);
+    PacketHandle packet(av_packet_alloc());
+    for (int index = 0; av_read_frame(rawInput, packet.get()) >= 0; av_packet_unref(packet.get())) {
+        if (packet->stream_index != video) continue;
+        editPacket(packet.get(), index++);
+        packet->stream_index = 0;
+        av_packet_rescale_ts(packet.get(), rawInput->streams[video]->time_base, stream->time_base);
+        ASSERT_GE(av_interleaved_write_frame(output, packet.get()), 0);
+    }
+    ASSERT_GE(av_write_trailer(output), 0);
+}
+
+// Rewrites every length field of an H.264 source to lengthSize bytes.
+QString WithLengthFields(const QString& source, int lengthSize, const QString& name) {
+    const QString path = Folder() + name;
+    StreamFormat format;
+    format.codec = VideoCodec::H264;
+    Remux(
+        source, path,
+        [&](const QByteArray& record) {
+            ReadStreamFormat(VideoCodec::H264, reinterpret_cast<const uint8_t*>(record.data()),
+                             int(record.size()), &format);
+            return RewrittenRecord(VideoCodec::H264, record, lengthSize, {}, false);
+        },
+        [&](AVPacket* packet, int) {
+            const QByteArray data =
+                WithLengthSize(format, lengthSize, packet->data, packet->size);
+            ASSERT_FALSE(data.isEmpty()) << "a unit too long for the fixture's length field";
+            av_shrink_packet(packet, int(data.size()));
+            std::copy(data.begin(), data.end(), packet->data);
+        });
+    return path;
+}
+
+struct CutRun {
+    int exitCode = -1;
+    QString output;
+};
+
+CutRun ExactCut(const QString& source, double start, double length, const QString& clip) {
+    CutRun run;
+    run.output = RunMergedOutput(kEncoder,
+                                 {"-y", "-i", source, "-ss", QString::number(start), "-t",
+                                  QString::number(length), "-c", "copy", "-cut", "exact", clip},
+                                 &run.exitCode);
+    return run;
+}
+
+double Seconds(const QString& text) {
+    double value = -1;
+    TryParseFloat(text.trimmed(), '.', &value);
+    return value;
+}
+
+// The source's frames in [start, start + length), by their packets' times.
+int FramesIn(const QString& source, double start, double length) {
+    QString out;
+    RunProgram("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries",
+                           "packet=pts_time", "-of", "csv=p=0", source},
+               &out);
+    int count = 0;
+    for (const QString& line : out.split('\n', Qt::SkipEmptyParts)) {
+        const double t = Seconds(line);
+        count += t >= start - 1e-6 && t < start + length - 1e-6;
+    }
+    return count;
+}
+
+int DecodedFrames(const QString& file) {
+    QString out;
+    RunProgram("ffprobe", {"-v", "error", "-count_frames", "-select_streams", "v:0",
+                           "-show_entries", "stream=nb_read_frames", "-of", "csv=p=0", file},
+               &out);
+    return out.trimmed().toInt();
+}
+
+// The worst frame's PSNR (all planes) of the clip against the source's
+// frames from start on, as ffmpeg's psnr filter reports it.
+double WorstPsnr(const QString& clip, const QString& source, double start) {
+    const QString graph = QStringLiteral(
+                              "[1:v]trim=start=%1,setpts=PTS-STARTPTS[s];"
+                              "[0:v]setpts=PTS-STARTPTS[c];[c][s]psnr=shortest=1")
+                              .arg(start - 0.001);
+    const QString log = RunMergedOutput(
+        "ffmpeg", {"-nostats", "-i", clip, "-i", source, "-lavfi", graph, "-f", "null", "-"});
+    static const QRegularExpression worst(QStringLiteral(R"(PSNR y:.* min:(\S+))"));
+    const QString value = worst.match(log).captured(1);
+    return value == "inf" ? 1000 : value.isEmpty() ? -1 : Seconds(value);
+}
+
+// What a cut must give: every frame of the section, each close to the
+// source's; or a failure with a reason.
+void ExpectCorrectClipOrReason(const CutRun& run, const QString& clip, const QString& source,
+                               double start, double length) {
+    if (run.exitCode == 3) {
+        EXPECT_TRUE(run.output.contains("Encoding failed: ")) << run.output.toStdString();
+        return;
+    }
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_EQ(DecodedFrames(clip), FramesIn(source, start, length)) << run.output.toStdString();
+    EXPECT_GE(WorstPsnr(clip, source, start), 35) << run.output.toStdString();
+}
+
+// What trace_headers shows of a file's parameter sets and slices.
+struct ParameterSet {
+    QString kind;  // "VPS", "SPS", "PPS"
+    int id = -1;
+    int packet = -1;  // -1: the sample entry
+};
+
+struct HeaderTrace {
+    QList<ParameterSet> sets;
+    QList<QList<int>> slicePps;  // per packet: the PPS ids its slices use
+    QList<int> tiers;            // every general_tier_flag
+};
+
+HeaderTrace TraceHeaders(const QString& file) {
+    const QString log = RunMergedOutput("ffmpeg", {"-nostats", "-i", file, "-map", "0:v:0", "-c",
+                                                   "copy", "-bsf:v", "trace_headers", "-f",
+                                                   "null", "-"});
+    static const QRegularExpression line(QStringLiteral(R"(\[trace_headers @ [^\]]+\] (.*))"));
+    static const QRegularExpression field(QStringLiteral(R"(^\d+\s+(\S+)\s+[01]+ = (-?\d+)$)"));
+    HeaderTrace trace;
+    QString unit;
+    int packet = -1;
+    for (const QString& text : log.split('\n')) {
+        const QString content = line.match(text).captured(1).trimmed();
+        if (content.isEmpty()) continue;
+        const QRegularExpressionMatch f = field.match(content);
+        if (!f.hasMatch()) {
+            unit = content;
+            if (content.startsWith("Packet:")) {
+                ++packet;
+                trace.slicePps.append(QList<int>());
+            }
+            continue;
+        }
+        const QString name = f.captured(1);
+        const int value = f.captured(2).toInt();
+        if (name == "general_tier_flag") trace.tiers << value;
+        if (name == "vps_video_parameter_set_id") trace.sets.append({"VPS", value, packet});
+        if (name == "sps_seq_parameter_set_id" ||
+            (name == "seq_parameter_set_id" && unit == "Sequence Parameter Set"))
+            trace.sets.append({"SPS", value, packet});
+        if (name == "pps_pic_parameter_set_id" ||
+            (name == "pic_parameter_set_id" && unit == "Picture Parameter Set"))
+            trace.sets.append({"PPS", value, packet});
+        if (packet >= 0 && (name == "slice_pic_parameter_set_id" ||
+                            (name == "pic_parameter_set_id" && unit == "Slice Header")))
+            trace.slicePps.last() << value;
+    }
+    return trace;
+}
+
+QList<int> Ids(const HeaderTrace& trace, const QString& kind, bool inEntry) {
+    QList<int> ids;
+    for (const ParameterSet& set : trace.sets)
+        if (set.kind == kind && (set.packet < 0) == inEntry) ids << set.id;
+    return ids;
+}
+
+// The stored codec record, as ffprobe dumps it.
+QByteArray CodecRecord(const QString& file) {
+    QString out;
+    RunProgram("ffprobe",
+               {"-v", "error", "-select_streams", "v:0", "-show_streams", "-show_data", file}, &out);
+    static const QRegularExpression row(QStringLiteral(R"(^[0-9a-f]{8}: ((?:[0-9a-f]{2,4} ?)+))"));
+    QByteArray record;
+    bool inside = false;
+    for (const QString& text : out.split('\n')) {
+        if (text.startsWith("extradata=")) {
+            inside = true;
+            continue;
+        }
+        const QRegularExpressionMatch m = row.match(text);
+        if (inside && !m.hasMatch()) break;
+        if (inside) record += QByteArray::fromHex(m.captured(1).remove(' ').toLatin1());
+    }
+    return record;
+}
+
+// array_completeness of every array of an hvcC record.
+QList<bool> ArraysComplete(const QByteArray& hvcc) {
+    QList<bool> complete;
+    if (hvcc.size() < 23) return complete;
+    int at = 23;
+    for (int a = 0; a < uint8_t(hvcc[22]) && at + 3 <= hvcc.size(); ++a) {
+        complete << bool(uint8_t(hvcc[at]) & 0x80);
+        const int count = uint8_t(hvcc[at + 1]) << 8 | uint8_t(hvcc[at + 2]);
+        at += 3;
+        for (int i = 0; i < count && at + 2 <= hvcc.size(); ++i)
+            at += 2 + (uint8_t(hvcc[at]) << 8 | uint8_t(hvcc[at + 1]));
+    }
+    return complete;
+}
+
+QString CodecTag(const QString& file) {
+    QString out;
+    RunProgram("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries",
+                           "stream=codec_tag_string", "-of", "csv=p=0", file},
+               &out);
+    return out.trimmed();
+}
+
+struct EntryCase {
+    const char* name;
+    bool h265;
+    const char* extension;
+};
+
+void PrintTo(const EntryCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ExactCutEntry : public ::testing::TestWithParam<EntryCase> {};
+
+// A cut whose head is encoded anew declares the head's parameter sets as
+// the format demands, under ids or in places that keep the copied
+// pictures on the source's own.
+TEST_P(ExactCutEntry, DeclaresTheNewParameterSets) {
+    const EntryCase& c = GetParam();
+    QString source = Generate(c.h265 ? "entry_h265.mp4" : "entry_h264.mp4", c.h265 ? kH265 : kH264);
+    if (QString(c.extension) == ".mkv") {
+        // The same record, in Matroska.
+        const QString mkv = QString(source).replace(".mp4", ".mkv");
+        RunProgram("ffmpeg", {"-v", "error", "-n", "-i", source, "-c", "copy", mkv});
+        source = mkv;
+    }
+    const QString clip = Folder() + c.name + c.extension;
+    const CutRun run = ExactCut(source, 1.3, 3, clip);
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    const HeaderTrace trace = TraceHeaders(clip);
+    ASSERT_GE(trace.slicePps.size(), 10);
+    const bool mp4 = QString(c.extension) != ".mkv";
+    const QByteArray record = CodecRecord(clip);
+    ASSERT_FALSE(record.isEmpty());
+    if (!c.h265) {
+        if (mp4) {
+            EXPECT_EQ(CodecTag(clip), "avc1");
+        }
+        // Every set in the sample entry, none in band; the head's own ids
+        // differ from those of the copied pictures.
+        EXPECT_TRUE(Ids(trace, "SPS", false).isEmpty());
+        EXPECT_TRUE(Ids(trace, "PPS", false).isEmpty());
+        const QList<int> entryPps = Ids(trace, "PPS", true);
+        EXPECT_GE(entryPps.size(), 2);
+        const int headPps = trace.slicePps.first().value(0, -1);
+        const int copiedPps = trace.slicePps.last().value(0, -1);
+        EXPECT_NE(headPps, copiedPps);
+        for (const QList<int>& slices : trace.slicePps)
+            for (int id : slices) EXPECT_TRUE(entryPps.contains(id)) << id;
+        return;
+    }
+    if (mp4) {
+        EXPECT_EQ(CodecTag(clip), "hev1");
+    }
+    for (bool complete : ArraysComplete(record)) EXPECT_FALSE(complete);
+    // The head brings its own sets, and the first copied picture the
+    // source's back.
+    EXPECT_GE(Ids(trace, "SPS", false).size(), 2);
+    EXPECT_GE(Ids(trace, "PPS", false).size(), 2);
+    EXPECT_TRUE(std::any_of(trace.sets.begin(), trace.sets.end(),
+                            [](const ParameterSet& set) { return set.packet == 0; }));
+    for (int tier : trace.tiers) EXPECT_EQ(tier, 0);
+}
+
+const EntryCase kEntryCases[] = {
+    {"H264Mp4", false, ".mp4"},
+    {"H264Mkv", false, ".mkv"},
+    {"H265Mp4", true, ".mp4"},
+    {"H265Mkv", true, ".mkv"},
+};
+
+INSTANTIATE_TEST_SUITE_P(, ExactCutEntry, ::testing::ValuesIn(kEntryCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A clip copied whole keeps the source's entry as it was.
+TEST(ExactCutEntryCopied, KeepsTheSourcesEntryWhenNothingIsEncoded) {
+    // Closed groups without B-frames: nothing ties the section to its
+    // neighbours.
+    const QString source = Generate("hvc1_closed.mp4", {"-c:v", "libx265", "-x265-params",
+                                                        "log-level=error:keyint=50:bframes=0",
+                                                        "-tag:v", "hvc1"});
+    const QString clip = Folder() + "whole.mp4";
+    const CutRun run = ExactCut(source, 2, 2, clip);
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_EQ(CodecTag(clip), CodecTag(source));
+    EXPECT_EQ(CodecRecord(clip), CodecRecord(source));
+}
+
+// The slice data of packets 15 to 25 overwritten: the frames after them,
+// up to the next key frame at 2 s, decode wrongly.
+QString DamagedSource() {
+    const QString path = Folder() + "damaged.mp4";
+    if (QFileInfo::exists(path)) return path;
+    Remux(
+        Generate("entry_h264.mp4", kH264), path, [](const QByteArray& record) { return record; },
+        [](AVPacket* packet, int index) {
+            if (index >= 15 && index <= 25 && packet->size > 64)
+                std::fill(packet->data + 40, packet->data + packet->size, uint8_t(0x5a));
+        });
+    return path;
+}
+
+struct HostileCase {
+    const char* name;
+    std::function<QString()> make;
+    double start;
+    double length;
+};
+
+void PrintTo(const HostileCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Sources whose every reading trap led to a clean-looking wrong clip.
+const HostileCase kHostileCases[] = {
+    {"OneByteLengthFields",
+     [] {
+         // Units under 256 bytes: a small, flat picture without x264's SEI.
+         const QString source = Generate(
+             "tiny.mkv", {"-vf", "scale=48:32", "-c:v", "libx264", "-crf", "45", "-g", "50",
+                          "-bsf:v", "filter_units=remove_types=6"});
+         return WithLengthFields(source, 1, "length1.mkv");
+     },
+     1.3, 3},
+    {"TwoByteLengthFields",
+     [] {
+         // Units under 64 KiB, while the frames encoded anew at the cut's
+         // higher quality grow past that.
+         const QString source =
+             Generate("noisy.mp4", {"-vf", "scale=960:540,noise=alls=40:allf=t", "-c:v",
+                                    "libx264", "-crf", "38", "-bf", "2", "-g", "50"},
+                      4);
+         return WithLengthFields(source, 2, "length2.mp4");
+     },
+     1.3, 1.5},
+    {"ShortPpsInTheSampleEntry",
+     [] {
+         const QString path = Folder() + "shortpps.mp4";
+         Remux(
+             Generate("entry_h264.mp4", kH264), path,
+             [](const QByteArray& record) {
+                 return RewrittenRecord(VideoCodec::H264, record, 4, {QByteArray(1, '\x68')},
+                                        false);
+             },
+             [](AVPacket*, int) {});
+         return path;
+     },
+     1.3, 3},
+    {"DamagedPictureTheHeadNeeds", [] { return DamagedSource(); }, 1.3, 3},
+    {"KeyFlagOnH265TrailingPicture",
+     [] {
+         // Frame 30 claims to be a key frame; the section starts just after.
+         const QString path = Folder() + "falsekey.mkv";
+         Remux(
+             Generate("nob.mkv", {"-c:v", "libx265", "-x265-params",
+                                  "log-level=error:keyint=50:bframes=0"}),
+             path, [](const QByteArray& record) { return record; },
+             [](AVPacket* packet, int index) {
+                 if (index == 30) packet->flags |= AV_PKT_FLAG_KEY;
+             });
+         return path;
+     },
+     1.3, 1.5},
+};
+
+class ExactCutHostile : public ::testing::TestWithParam<HostileCase> {};
+
+TEST_P(ExactCutHostile, GivesTheSectionsFramesOrAReason) {
+    const HostileCase& c = GetParam();
+    const QString source = c.make();
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    const QString clip = Folder() + c.name + QFileInfo(source).suffix().prepend('.');
+    const CutRun run = ExactCut(source, c.start, c.length, clip);
+    EXPECT_FALSE(run.output.contains("No exact cut")) << run.output.toStdString();
+    ExpectCorrectClipOrReason(run, clip, source, c.start, c.length);
+}
+
+INSTANTIATE_TEST_SUITE_P(, ExactCutHostile, ::testing::ValuesIn(kHostileCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What FFmpeg says of a damaged source reaches the helper's messages.
+TEST(ExactCutMessages, CarryFfmpegsComplaints) {
+    const CutRun run = ExactCut(DamagedSource(), 1.3, 3, Folder() + "complaints.mp4");
+    EXPECT_TRUE(run.output.contains(QRegularExpression("(^|\n)(?!time=|note=|Encoding)[^\n]*"
+                                                       "(error|concealing|decode)")))
+        << run.output.toStdString();
+    EXPECT_FALSE(run.output.contains(" @ 0x")) << run.output.toStdString();
+}
+
+// A start no file can reach is refused, not wrapped around.
+TEST(ExactCutStart, FarBeyondAnyFileFailsWithAReason) {
+    const QString clip = Folder() + "far.mp4";
+    CutRun run;
+    run.output = RunMergedOutput(kEncoder,
+                                 {"-y", "-i", Generate("entry_h264.mp4", kH264), "-ss", "9e12",
+                                  "-t", "2", "-c", "copy", "-cut", "exact", clip},
+                                 &run.exitCode);
+    EXPECT_EQ(run.exitCode, 3) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains("Encoding failed: ")) << run.output.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(clip));
+}
+
+// x264's open groups start at I pictures with a recovery point, not at IDR
+// pictures: the head's decoder may start there, but a copy may not (the
+// decoder meets new parameter sets at a non-IDR picture, and the leading
+// pictures left out may be references). The clip is right, and says that
+// it was mostly encoded anew.
+TEST(ExactCutOpenGop, EncodesTheClipAndSaysSo) {
+    const QString source =
+        Generate("opengop.mp4", {"-c:v", "libx264", "-bf", "3", "-x264-params",
+                                 "keyint=50:min-keyint=50:scenecut=0:open-gop=1"},
+                 8);
+    const QString clip = Folder() + "opengop_clip.mp4";
+    const CutRun run = ExactCut(source, 1.3, 5, clip);
+    ExpectCorrectClipOrReason(run, clip, source, 1.3, 5);
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.output.contains(QRegularExpression("(^|\n)note=[^\n]* anew")))
+        << run.output.toStdString();
+}
+
+// Starting on an IDR picture copies nearly everything, without a note.
+TEST(ExactCutOpenGop, ClosedSourceNeedsNoNote) {
+    const CutRun run = ExactCut(Generate("entry_h264.mp4", kH264), 1.9, 3,
+                                Folder() + "closed_clip.mp4");
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_FALSE(run.output.contains("note=")) << run.output.toStdString();
+}
+
+// HDR10 and tier, as a Main-tier decoder and an HDR display need them, are
+// the source's in the frames encoded anew.
+TEST(ExactCutHdr, EncodedFramesKeepTierAndHdrMetadata) {
+    const QString source = Generate(
+        "hdr.mkv", {"-c:v", "libx265", "-x265-params",
+                    "log-level=error:keyint=50:level-idc=4.1:high-tier=0:"
+                    "master-display=G(13250,34500)B(7500,3000)R(34000,16000)WP(15635,16450)"
+                    "L(10000000,50):max-cll=1000,400"});
+    const QString clip = Folder() + "hdr_clip.mkv";
+    const CutRun run = ExactCut(source, 1.3, 2, clip);
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    const HeaderTrace trace = TraceHeaders(clip);
+    ASSERT_FALSE(trace.tiers.isEmpty());
+    for (int tier : trace.tiers) EXPECT_EQ(tier, 0);
+    QString first;
+    RunProgram("ffprobe", {"-v", "error", "-select_streams", "v:0", "-read_intervals", "%+#1",
+                           "-show_frames", clip},
+               &first);
+    EXPECT_TRUE(first.contains("Mastering display metadata")) << first.toStdString();
+    EXPECT_TRUE(first.contains("Content light level metadata")) << first.toStdString();
+    EXPECT_TRUE(first.contains("max_content=1000")) << first.toStdString();
+}
+
+}  // namespace
