@@ -28,23 +28,19 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/${VANTREL_APP_ID}.metainfo.xml
 
 set(icon_source ${CMAKE_SOURCE_DIR}/assets/icons/vantrel-splitter.svg)
 install(FILES ${icon_source} DESTINATION share/icons/hicolor/scalable/apps)
-find_program(RSVG_CONVERT rsvg-convert)
-if(RSVG_CONVERT)
-  set(icon_pngs)
-  foreach(size 48 256)
-    set(png ${CMAKE_BINARY_DIR}/packaging/icons/${size}/vantrel-splitter.png)
-    add_custom_command(OUTPUT ${png}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging/icons/${size}
-      COMMAND ${RSVG_CONVERT} --width ${size} --height ${size} --output ${png} ${icon_source}
-      DEPENDS ${icon_source}
-      COMMENT "Rendering the ${size} px icon")
-    list(APPEND icon_pngs ${png})
-    install(FILES ${png} DESTINATION share/icons/hicolor/${size}x${size}/apps)
-  endforeach()
-  add_custom_target(icons ALL DEPENDS ${icon_pngs})
-else()
-  message(WARNING "rsvg-convert (librsvg2-bin) not found: no PNG icons are installed")
-endif()
+find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+set(icon_pngs)
+foreach(size 48 256)
+  set(png ${CMAKE_BINARY_DIR}/packaging/icons/${size}/vantrel-splitter.png)
+  add_custom_command(OUTPUT ${png}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging/icons/${size}
+    COMMAND ${RSVG_CONVERT} --width ${size} --height ${size} --output ${png} ${icon_source}
+    DEPENDS ${icon_source}
+    COMMENT "Rendering the ${size} px icon")
+  list(APPEND icon_pngs ${png})
+  install(FILES ${png} DESTINATION share/icons/hicolor/${size}x${size}/apps)
+endforeach()
+add_custom_target(icons ALL DEPENDS ${icon_pngs})
 
 # Debian requires a maintainer with a mail address; whoever builds a package
 # for others names theirs. The default's .invalid domain (RFC 2606) can never
