@@ -379,6 +379,7 @@ bool TFilterGraph::StepBack() {
     if (!d_->frameTimes) d_->frameTimes = std::make_unique<TFrameTimes>(d_->path);
     const std::optional<double> previous = d_->frameTimes->Before(seconds);
     if (!previous) return false;
+    // Aimed just after the frame, so that the one before it is not shown.
     d_->Seek(*previous + std::min(SeekSlack, (seconds - *previous) / 2));
     d_->position = Milliseconds(*previous);
     d_->seeking = true;
