@@ -115,7 +115,8 @@ TChildProcess StartFfmpeg(const QString& program, const QStringList& arguments, 
 
 }  // namespace
 
-FfmpegResult RunFfmpeg(const QString& program, const QStringList& arguments, int progressFd) {
+FfmpegResult RunFfmpeg(const QString& program, const QStringList& arguments, int progressFd,
+                       const std::function<void(const QByteArray&)>& onOutputLine) {
     FfmpegResult result;
     TFfmpegPipes pipes;
     TChildProcess ffmpeg = StartFfmpeg(program, arguments, progressFd, &pipes, &result.startError);
@@ -127,6 +128,7 @@ FfmpegResult RunFfmpeg(const QString& program, const QStringList& arguments, int
     QByteArray progressBuffer, messageBuffer;
     ProgressParser parser;
     const auto onProgressLine = [&](const QByteArray& line) {
+        if (onOutputLine) return onOutputLine(line);
         double seconds = 0;
         if (parser.feedLine(line, &seconds)) WriteProgress(seconds);
     };

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "encoder/StopSignals.h"
 
@@ -20,5 +21,7 @@ struct FfmpegResult final {
 // Returns the moment ffmpeg has ended. A stop signal or the loss of the
 // program stops ffmpeg gracefully, so that its file stays playable; it is
 // killed if it has not ended 5 s after a cancel, or 1.5 s after the
-// program's end. Needs PrepareStopSignals() first.
-FfmpegResult RunFfmpeg(const QString& program, const QStringList& arguments, int progressFd);
+// program's end. Needs PrepareStopSignals() first. With onOutputLine, the
+// lines of file descriptor progressFd go to it instead (an ffprobe report).
+FfmpegResult RunFfmpeg(const QString& program, const QStringList& arguments, int progressFd,
+                       const std::function<void(const QByteArray&)>& onOutputLine = {});

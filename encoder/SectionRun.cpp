@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "encoder/FfmpegRun.h"
+#include "encoder/KeyFrameTimecode.h"
 #include "encoder/Output.h"
 #include "encoder/Section.h"
 #include "encoder/smartcut/CutChoice.h"
@@ -62,6 +63,10 @@ int RunSectionCommand(int argc, char** argv, TExactCut exactCut) {
             return 1;
         case TCutRoute::Exact:
             if (const int code = exactCut(section, argv); code >= 0) return code;
+            break;
+        case TCutRoute::KeyFrame:
+            // A timecode names the clip's first frame, not the source's.
+            section.timecode = KeyFrameCutTimecode(section);
             break;
         case TCutRoute::Ffmpeg:
             break;
