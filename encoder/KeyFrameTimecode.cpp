@@ -80,11 +80,13 @@ QString KeyFrameCutTimecode(const Section& section) {
     arguments << "-show_entries"
               << "packet=pts_time:stream=r_frame_rate,start_time:stream_tags=timecode:"
                  "format=start_time:format_tags=timecode"
-              << "-of" << "json" << "-o" << "pipe:" + QString::number(kReportFd)
-              << AsFile(section.source);
+              << "-of"
+              << "json"
+              << "-o"
+              << "pipe:" + QString::number(kReportFd) << AsFile(section.source);
     QByteArray report;
-    const FfmpegResult result = RunFfmpeg(ffprobe, arguments, kReportFd,
-                                          [&](const QByteArray& line) { report += line; });
+    const FfmpegResult result =
+        RunFfmpeg(ffprobe, arguments, kReportFd, [&](const QByteArray& line) { report += line; });
     if (!result.started || result.exitCode != 0) return {};
 
     const QJsonObject all = QJsonDocument::fromJson(report).object();
@@ -97,8 +99,13 @@ QString KeyFrameCutTimecode(const Section& section) {
     double first = section.start + format.value("start_time").toString().toDouble();
     if (!fromMarkedStart) {
         bool read = false;
-        first = all.value("packets").toArray().first().toObject().value("pts_time").toString().toDouble(
-            &read);
+        first = all.value("packets")
+                    .toArray()
+                    .first()
+                    .toObject()
+                    .value("pts_time")
+                    .toString()
+                    .toDouble(&read);
         if (!read) return {};
     }
     const QStringList rate = stream.value("r_frame_rate").toString().split('/');

@@ -342,9 +342,8 @@ TEST_P(ExactCutKeepsMetadata, ChaptersLanguagesAndARebasedTimecode) {
               run.output.contains("No exact cut"))
         << run.output.toStdString();
     // MOV keeps it on a track of its own, Matroska on the file.
-    QString timecode = Probe({"-select_streams", "v:0", "-show_entries", "stream_tags=timecode",
-                              clip})
-                           .value(0);
+    QString timecode =
+        Probe({"-select_streams", "v:0", "-show_entries", "stream_tags=timecode", clip}).value(0);
     if (timecode.isEmpty()) timecode = Tag(clip, "format_tags=timecode");
     EXPECT_EQ(timecode, QString(c.timecode));
     // Matroska's video starts a B-frame's delay after its chapters' zero.
@@ -352,8 +351,8 @@ TEST_P(ExactCutKeepsMetadata, ChaptersLanguagesAndARebasedTimecode) {
         EXPECT_EQ(Probe({"-show_entries", "chapter=start_time,end_time:chapter_tags=title", clip}),
                   (QStringList{"0.000000,0.600000,One", "0.600000,3.000000,Two"}));
     }
-    EXPECT_EQ(Probe({"-select_streams", "a:0", "-show_entries",
-                     "stream_tags=language,handler_name", clip}),
+    EXPECT_EQ(Probe({"-select_streams", "a:0", "-show_entries", "stream_tags=language,handler_name",
+                     clip}),
               (QStringList{"fra,Narration"}));
 }
 
