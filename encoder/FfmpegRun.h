@@ -21,7 +21,12 @@ struct FfmpegResult final {
 // Returns the moment ffmpeg has ended. A stop signal or the loss of the
 // program stops ffmpeg gracefully, so that its file stays playable; it is
 // killed if it has not ended 5 s after a cancel, or 1.5 s after the
-// program's end. Needs PrepareStopSignals() first. With onOutputLine, the
-// lines of file descriptor progressFd go to it instead (an ffprobe report).
-FfmpegResult RunFfmpeg(const QString& program, const QStringList& arguments, int progressFd,
-                       const std::function<void(const QByteArray&)>& onOutputLine = {});
+// program's end. Needs PrepareStopSignals() first.
+FfmpegResult RunFfmpeg(const QString& program, const QStringList& arguments, int progressFd);
+
+// The same for ffprobe: the lines it writes to file descriptor reportFd go
+// to onLine. A check made after a stop, such as that of a stopped clip,
+// does not heed stops.
+enum class TStops { Heed, Ignore };
+FfmpegResult RunFfprobe(const QString& program, const QStringList& arguments, int reportFd,
+                        const std::function<void(const QByteArray&)>& onLine, TStops stops);

@@ -85,8 +85,9 @@ QString KeyFrameCutTimecode(const Section& section) {
               << "-o"
               << "pipe:" + QString::number(kReportFd) << AsFile(section.source);
     QByteArray report;
-    const FfmpegResult result =
-        RunFfmpeg(ffprobe, arguments, kReportFd, [&](const QByteArray& line) { report += line; });
+    const FfmpegResult result = RunFfprobe(
+        ffprobe, arguments, kReportFd, [&](const QByteArray& line) { report += line; },
+        TStops::Heed);
     if (!result.started || result.exitCode != 0) return {};
 
     const QJsonObject all = QJsonDocument::fromJson(report).object();

@@ -191,6 +191,8 @@ void ExpectCorrectClipOrReason(const CutRun& run, const QString& clip, const QSt
                                double start, double length) {
     if (run.exitCode == 3) {
         EXPECT_TRUE(run.output.contains("Encoding failed: ")) << run.output.toStdString();
+        // No partial clip.
+        EXPECT_FALSE(QFileInfo::exists(clip));
         return;
     }
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
