@@ -10,8 +10,9 @@
 // waits for each answer before the next request. Target: a whole walk in
 // under 1 s.
 //
-// Repaint: the client thread asks the total bar to repaint and times the
-// request to its paint event. Target: 95th percentile under 50 ms.
+// Repaint: the client thread asks the right-hand panel (which holds the
+// progress bars and is shown idle and busy alike) to repaint and times the request to its
+// paint event. Target: 95th percentile under 50 ms.
 //
 // The job is a real one (the built encoder, the selected profile); once the
 // probes are done it is cancelled.
@@ -21,7 +22,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QThread>
 #include <algorithm>
 #include <atomic>
@@ -52,6 +52,7 @@ constexpr double WalkTargetMs = 1000;
 constexpr double RepaintTargetMs = 50;
 constexpr int Walks = 3;
 constexpr int Repaints = 100;
+constexpr double NoPaintMs = 2000;
 
 double MsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -105,7 +106,7 @@ TWalk WalkTree() {
 // Counts the paints of one widget and tells the client of each.
 class TPaintWatch final : public QObject {
 public:
-    explicit TPaintWatch(QWidget* widget) { widget->installEventFilter(this); }
+    explicit TPaintWatch(QWidget* widget) : widget_(widget) { widget->installEventFilter(this); }
 
     // From the client thread: asks for a repaint, waits for it.
     double RepaintMs() {
@@ -113,9 +114,10 @@ public:
         const int before = paints_;
         const Clock::time_point start = Clock::now();
         QMetaObject::invokeMethod(
-            qApp, [] { MainForm->pgbTotal->update(); }, Qt::QueuedConnection);
-        if (!painted_.wait_for(lock, std::chrono::seconds(10), [&] { return paints_ > before; }))
-            return 10000;
+            widget_, [this] { widget_->update(); }, Qt::QueuedConnection);
+        if (!painted_.wait_for(lock, std::chrono::milliseconds(int(NoPaintMs)),
+                               [&] { return paints_ > before; }))
+            return NoPaintMs;
         return MsSince(start);
     }
 
@@ -130,6 +132,7 @@ protected:
     }
 
 private:
+    QWidget* const widget_;
     std::mutex mutex_;
     std::condition_variable painted_;
     int paints_ = 0;
@@ -150,6 +153,8 @@ TFigures Probe(TPaintWatch& watch) {
     }
     for (int i = 0; i < Repaints; ++i) {
         figures.repaintMs.push_back(watch.RepaintMs());
+        // A window that does not paint at all fails at once, not in minutes.
+        if (figures.repaintMs.back() >= NoPaintMs) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return figures;
@@ -193,11 +198,12 @@ int main(int argc, char** argv) {
     QString options;
     BuildEncoderOptions(ProfileFilePath(profile), opSettingForm->Profile(), options);
 
-    TPaintWatch watch(MainForm->pgbTotal);
+    TPaintWatch watch(MainForm->panRight);
     TFigures idle;
     TFigures busy;
     std::atomic<bool> jobRanThrough{false};
     std::thread client([&] {
+        WalkTree();  // the first walk also builds the tree's interfaces
         idle = Probe(watch);
         QMetaObject::invokeMethod(
             qApp, [&] { RunSplitJobWithDuration(*MainForm, options, 60000); },
