@@ -6,8 +6,7 @@
 #               profile's options (target <= 0.25), closed and open GOPs
 #   worst case  a section whose first key frame lies just before its end,
 #               exact cut vs encoding that section's frames before the key
-#               frame alone, as the cut encodes them (target <= 1.2), on
-#               the same source at 960x540
+#               frame alone, as the cut encodes them (target <= 1.2)
 #   memory      peak resident size of a 60 s and a 599 s exact cut
 # Usage: bench/smartcut-bench.sh [job pairs] [worst-case pairs]   (default: 1 3)
 # The build folder is $VANTREL_BUILD_DIR (default: build).
@@ -19,17 +18,15 @@ worst_pairs=${2:-3}
 
 length=10
 sections=3
-# Key frames every 250 frames, B-frames: the job's sources, and a smaller
-# one for the worst case, whose two sides encode the same frames; all from
-# one run of the test pattern.
+# Key frames every 250 frames, B-frames: both sources from one run of the
+# test pattern.
 seconds=$((length * sections))
 source_options=(-pix_fmt yuv420p -c:v libx264 -preset veryfast -g 250 -bf 3 -c:a aac)
 ffmpeg -v error -y -f lavfi -i "testsrc2=size=1920x1080:rate=60:duration=$seconds" \
   -f lavfi -i "sine=frequency=440:sample_rate=48000:duration=$seconds" \
-  -filter_complex "[0:v]split=3[closed][open][small];[small]scale=960:540[worst];[1:a]asplit=3[a1][a2][a3]" \
+  -filter_complex "[0:v]split=2[closed][open];[1:a]asplit=2[a1][a2]" \
   -map "[closed]" -map "[a1]" "${source_options[@]}" -x264-params open-gop=0 "$work/closed.mp4" \
-  -map "[open]" -map "[a2]" "${source_options[@]}" -x264-params open-gop=1 "$work/open.mp4" \
-  -map "[worst]" -map "[a3]" "${source_options[@]}" -x264-params open-gop=0 -t 9 "$work/worst.mp4"
+  -map "[open]" -map "[a2]" "${source_options[@]}" -x264-params open-gop=1 "$work/open.mp4"
 
 # The option string the program assembles from the shipped H.264 profile.
 encode_options=(-c:v libx264 -pix_fmt yuv420p -crf 23 -preset medium -c:a aac -b:a 128k
@@ -72,11 +69,11 @@ done
 worst_start=4.2
 worst_length=4.2
 head_seconds=$(awk -v s="$worst_start" 'BEGIN { printf "%.6f", 500 / 60 - s }')
-exact_worst() { seconds_of section "$work/worst.mp4" "$worst_start" "$worst_length" "$work/worst_clip.mp4" -c copy -cut exact; }
+exact_worst() { seconds_of section "$work/closed.mp4" "$worst_start" "$worst_length" "$work/worst_clip.mp4" -c copy -cut exact; }
 # What the cut cannot do without: decode from the key frame before the
 # head, encode the head's frames the way the cut encodes them.
 head_alone() {
-  seconds_of ffmpeg -v error -y -ss "$worst_start" -i "$work/worst.mp4" -t "$head_seconds" -an \
+  seconds_of ffmpeg -v error -y -ss "$worst_start" -i "$work/closed.mp4" -t "$head_seconds" -an \
     -c:v libx264 -preset fast -crf 18 -bf 0 -x264-params scenecut=0 -f null -
 }
 paired "$worst_pairs" "worst case: exact / the head's frames alone" exact_worst head_alone
