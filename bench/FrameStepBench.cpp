@@ -78,6 +78,14 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 20; ++i)
         jumps.push_back(TimeToNewPicture(window, [&] { graph.JumpKeyFrame(i % 4 < 2 ? 1 : -1); }));
 
+    // A step back decodes from the key frame before it: most from the end
+    // of an interval.
+    graph.SetPosition(3960);
+    QTest::qWait(500);
+    std::vector<double> lateBack;
+    for (int i = 0; i < 15; ++i)
+        lateBack.push_back(TimeToNewPicture(window, [&] { graph.StepFrames(-1); }));
+
     std::vector<double> steps = forward;
     steps.insert(steps.end(), back.begin(), back.end());
     const std::pair<const char*, double> results[] = {
@@ -92,6 +100,8 @@ int main(int argc, char** argv) {
         std::printf("%-28s median %7.1f ms to its picture (target %.0f ms)\n", results[i].first,
                     results[i].second, targets[i]);
     std::printf("%-28s %7.1f ms\n", "first jump, index read", firstJump);
+    std::printf("%-28s median %7.1f ms (1.6-1.9 s after a key frame)\n", "frame step back, far",
+                Median(lateBack));
     for (size_t i = 0; i < std::size(results); ++i) {
         if (results[i].second <= targets[i]) continue;
         std::printf("MISSED: %s median %.1f ms > %.0f ms\n", results[i].first, results[i].second,

@@ -4,6 +4,7 @@
 # 60 s 640x360 clip with a key frame every 6 s. Prints median ratios:
 #   a tiny 0.5 s stream copy                      (target <= 1.05)
 #   four key-frame copies, -c copy                (target <= 1.10)
+#   the same asked for by name, -cut keyframe     (target <= 1.10)
 #   four re-encoded sections                      (target <= 1.03)
 #   seek: a section 1 s after the key frame at 90 % against one 1 s after
 #   the key frame at 0, both through the helper   (target <= 1.10)
@@ -66,6 +67,11 @@ copies=()
 for i in 0 1 2 3; do copies+=("-y -i $src -ss $((i * 6)) -t 6 -c copy $out/copy$i.mp4"); done
 against_ffmpeg "4 key-frame copies, helper / ffmpeg:" "${copies[@]}"
 target "4 key-frame copies, helper / ffmpeg" "$paired_ratio" 1.10
+# By name, the helper looks for a timecode to move: only where there may be one.
+named=()
+for line in "${copies[@]}"; do named+=("${line% *} -cut keyframe ${line##* }"); done
+against_ffmpeg "4 key-frame copies by name, helper / ffmpeg:" "${named[@]}"
+target "4 key-frame copies by name, helper / ffmpeg" "$paired_ratio" 1.10
 sections=()
 for i in 0 1 2 3; do sections+=("-y -i $src -ss $((i * 5)) -t 5 $reencode $out/enc$i.mp4"); done
 against_ffmpeg "4 re-encoded sections, helper / ffmpeg:" "${sections[@]}"

@@ -7,6 +7,7 @@
 #   worst case  a section whose first key frame lies just before its end,
 #               exact cut vs encoding that section's frames before the key
 #               frame alone, as the cut encodes them (target <= 1.2)
+#   memory      peak resident size of a 60 s and a 599 s exact cut
 # Usage: bench/smartcut-bench.sh [job pairs] [worst-case pairs]   (default: 1 3)
 # The build folder is $VANTREL_BUILD_DIR (default: build).
 set -euo pipefail
@@ -17,24 +18,27 @@ worst_pairs=${2:-3}
 
 length=10
 sections=3
-make_1080p60() {
-  ffmpeg -v error -y -f lavfi -i "testsrc2=size=1920x1080:rate=60:duration=$((length * sections))" \
-    -f lavfi -i "sine=frequency=440:sample_rate=48000:duration=$((length * sections))" -shortest \
-    -c:v libx264 -preset veryfast -g 250 -bf 3 -x264-params "$2" -pix_fmt yuv420p -c:a aac "$1"
-}
-make_1080p60 "$work/closed.mp4" "open-gop=0"
-make_1080p60 "$work/open.mp4" "open-gop=1"
+# Key frames every 250 frames, B-frames: both sources from one run of the
+# test pattern.
+seconds=$((length * sections))
+source_options=(-pix_fmt yuv420p -c:v libx264 -preset veryfast -g 250 -bf 3 -c:a aac)
+ffmpeg -v error -y -f lavfi -i "testsrc2=size=1920x1080:rate=60:duration=$seconds" \
+  -f lavfi -i "sine=frequency=440:sample_rate=48000:duration=$seconds" \
+  -filter_complex "[0:v]split=2[closed][open];[1:a]asplit=2[a1][a2]" \
+  -map "[closed]" -map "[a1]" "${source_options[@]}" -x264-params open-gop=0 "$work/closed.mp4" \
+  -map "[open]" -map "[a2]" "${source_options[@]}" -x264-params open-gop=1 "$work/open.mp4"
 
 # The option string the program assembles from the shipped H.264 profile.
 encode_options=(-c:v libx264 -pix_fmt yuv420p -crf 23 -preset medium -c:a aac -b:a 128k
   -movflags +faststart)
 
-# section SOURCE START LENGTH OUTPUT OPTIONS...: one encoder run, as the program starts it.
+# section SOURCE START LENGTH OUTPUT OPTIONS...: one encoder run, as the
+# program starts it; what it says goes to OUTPUT.log.
 section() {
   local source=$1 start=$2 length_=$3 output=$4
   shift 4
-  "$encoder" -y -i "$source" -ss "$start" -t "$length_" "$@" "$output" >"$work/last.log" 2>&1 ||
-    { echo "the encoder failed on $source from $start s:" >&2; cat "$work/last.log" >&2; exit 1; }
+  "$encoder" -y -i "$source" -ss "$start" -t "$length_" "$@" "$output" >"$output.log" 2>&1 ||
+    { echo "the encoder failed on $source from $start s:" >&2; cat "$output.log" >&2; exit 1; }
 }
 
 job() {
@@ -57,8 +61,7 @@ for gop in closed open; do
   paired "$job_pairs" "job of ${length} s sections, $gop GOP: exact / encode" exact_job encode_job
   check "exact / encode, $gop GOP" "$(awk -v a="$paired_a" -v b="$paired_b" 'BEGIN { printf "%.3f", a / b }')" 0.25
   # The note says when the cut could copy little of a section.
-  section "$job_source" 10.0 "$length" "$work/noted.mp4" -c copy -cut exact
-  if grep -q '^note=' "$work/last.log"; then echo "  note: $(grep '^note=' "$work/last.log")"; fi
+  if grep -q '^note=' "$work/exact_1.mp4.log"; then echo "  note: $(grep '^note=' "$work/exact_1.mp4.log")"; fi
 done
 
 # Key frames at 0, 250, 500 ... frames (0, 4.167, 8.333 s): a section from
@@ -66,7 +69,7 @@ done
 worst_start=4.2
 worst_length=4.2
 head_seconds=$(awk -v s="$worst_start" 'BEGIN { printf "%.6f", 500 / 60 - s }')
-exact_worst() { seconds_of section "$work/closed.mp4" "$worst_start" "$worst_length" "$work/worst.mp4" -c copy -cut exact; }
+exact_worst() { seconds_of section "$work/closed.mp4" "$worst_start" "$worst_length" "$work/worst_clip.mp4" -c copy -cut exact; }
 # What the cut cannot do without: decode from the key frame before the
 # head, encode the head's frames the way the cut encodes them.
 head_alone() {
@@ -93,6 +96,7 @@ printf 'peak memory, 60 s section: %d MiB; 599 s section: %d MiB\n' \
   $((short_peak / 1024)) $((long_peak / 1024))
 check "peak memory 599 s / 60 s" "$(awk -v a="$long_peak" -v b="$short_peak" 'BEGIN { printf "%.3f", a / b }')" 1.2
 
+echo "the bench took $SECONDS s"
 if ((${#missed[@]})); then
   printf 'target missed: %s\n' "${missed[@]}"
   exit 1

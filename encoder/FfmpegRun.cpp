@@ -113,9 +113,9 @@ TChildProcess StartFfmpeg(const QString& program, const QStringList& arguments, 
     return child;
 }
 
-}  // namespace
-
-FfmpegResult RunFfmpeg(const QString& program, const QStringList& arguments, int progressFd) {
+// Either run: ffmpeg's progress, or ffprobe's report to onOutputLine.
+FfmpegResult Run(const QString& program, const QStringList& arguments, int progressFd,
+                 const std::function<void(const QByteArray&)>& onOutputLine, TStops stops) {
     FfmpegResult result;
     TFfmpegPipes pipes;
     TChildProcess ffmpeg = StartFfmpeg(program, arguments, progressFd, &pipes, &result.startError);
@@ -127,6 +127,7 @@ FfmpegResult RunFfmpeg(const QString& program, const QStringList& arguments, int
     QByteArray progressBuffer, messageBuffer;
     ProgressParser parser;
     const auto onProgressLine = [&](const QByteArray& line) {
+        if (onOutputLine) return onOutputLine(line);
         double seconds = 0;
         if (parser.feedLine(line, &seconds)) WriteProgress(seconds);
     };
@@ -147,7 +148,8 @@ FfmpegResult RunFfmpeg(const QString& program, const QStringList& arguments, int
     };
 
     // Our output is a pipe to the program: it breaks when the program ends.
-    int programWatch = STDOUT_FILENO;
+    const bool heedStops = stops == TStops::Heed;
+    int programWatch = heedStops ? STDOUT_FILENO : -1;
     QDeadlineTimer killAt = QDeadlineTimer::Forever;
     bool killed = false;
     for (;;) {
@@ -163,14 +165,14 @@ FfmpegResult RunFfmpeg(const QString& program, const QStringList& arguments, int
             timeout = kNoExitFdCheckMs;
         pollfd fds[5] = {{pipes.progress.Get(), POLLIN, 0},
                          {pipes.messages.Get(), POLLIN, 0},
-                         {StopSignalFd(), POLLIN, 0},
+                         {heedStops ? StopSignalFd() : -1, POLLIN, 0},
                          {ffmpeg.ExitFd(), POLLIN, 0},
                          {programWatch, 0, 0}};
         const int ready = ::poll(fds, 5, timeout);
         if (ended && ready <= 0) break;
         if (fds[0].revents != 0) readPipe(pipes.progress, true);
         if (fds[1].revents != 0) readPipe(pipes.messages, false);
-        TStopReason reason = TakeStopSignals();
+        TStopReason reason = heedStops ? TakeStopSignals() : TStopReason::None;
         if (fds[4].revents != 0) {
             programWatch = -1;
             // The program closes the pipe right after a cancel, too.
@@ -196,4 +198,15 @@ FfmpegResult RunFfmpeg(const QString& program, const QStringList& arguments, int
         result.signal = WTERMSIG(status);
     }
     return result;
+}
+
+}  // namespace
+
+FfmpegResult RunFfmpeg(const QString& program, const QStringList& arguments, int progressFd) {
+    return Run(program, arguments, progressFd, {}, TStops::Heed);
+}
+
+FfmpegResult RunFfprobe(const QString& program, const QStringList& arguments, int reportFd,
+                        const std::function<void(const QByteArray&)>& onLine, TStops stops) {
+    return Run(program, arguments, reportFd, onLine, stops);
 }

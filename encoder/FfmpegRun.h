@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "encoder/StopSignals.h"
 
@@ -22,3 +23,10 @@ struct FfmpegResult final {
 // killed if it has not ended 5 s after a cancel, or 1.5 s after the
 // program's end. Needs PrepareStopSignals() first.
 FfmpegResult RunFfmpeg(const QString& program, const QStringList& arguments, int progressFd);
+
+// The same for ffprobe: the lines it writes to file descriptor reportFd go
+// to onLine. A check made after a stop, such as that of a stopped clip,
+// does not heed stops.
+enum class TStops { Heed, Ignore };
+FfmpegResult RunFfprobe(const QString& program, const QStringList& arguments, int reportFd,
+                        const std::function<void(const QByteArray&)>& onLine, TStops stops);

@@ -11,34 +11,18 @@ bool ParseSeconds(const QString& text, double* value) {
     return TryParseFloat(text, LocaleDecimalSeparator(), value) || TryParseFloat(text, '.', value);
 }
 
-// ffmpeg reads no exponent and no locale.
-QString FfmpegSeconds(double value) {
-    return QString::number(value, 'f', QLocale::FloatingPointShortest);
-}
-
-// So that a name with a leading dash or a ":" is still read as a file.
-QString AsFile(const QString& path) {
-    return "file:" + path;
-}
-
 // -t alone ends a section by counting frames from its first one, so
 // sections that meet between two frames share or lose a frame at the seam.
 // A trim on the section's own clock gives every frame to exactly one
 // section. The trim joins the profile's own filter for the stream, if any;
 // streams that are copied or left out cannot take a filter.
 void TrimStream(QStringList& options, double length, bool video) {
+    if (!TakesFilter(options, video)) return;
     const QStringList filterNames =
         video ? QStringList{"-vf", "-filter:v"} : QStringList{"-af", "-filter:a"};
-    const QStringList codecNames = video
-                                       ? QStringList{"-c", "-codec", "-c:v", "-vcodec", "-codec:v"}
-                                       : QStringList{"-c", "-codec", "-c:a", "-acodec", "-codec:a"};
     int filterAt = -1;
-    for (int i = 0; i < options.size(); ++i) {
-        const QString& item = options[i];
-        if (item == (video ? "-vn" : "-an")) return;
-        if (codecNames.contains(item) && i + 1 < options.size() && options[i + 1] == "copy") return;
-        if (filterNames.contains(item) && i + 1 < options.size()) filterAt = i + 1;
-    }
+    for (int i = 0; i + 1 < options.size(); ++i)
+        if (filterNames.contains(options[i])) filterAt = i + 1;
     const QString trim = QStringLiteral("%1trim=end=%2,%3setpts=PTS-STARTPTS")
                              .arg(video ? "" : "a", FfmpegSeconds(length), video ? "" : "a");
     if (filterAt >= 0)
@@ -48,6 +32,25 @@ void TrimStream(QStringList& options, double length, bool video) {
 }
 
 }  // namespace
+
+QString FfmpegSeconds(double value) {
+    return QString::number(value, 'f', QLocale::FloatingPointShortest);
+}
+
+QString AsFile(const QString& path) {
+    return "file:" + path;
+}
+
+bool TakesFilter(const QStringList& options, bool video) {
+    const QStringList codecNames = video
+                                       ? QStringList{"-c", "-codec", "-c:v", "-vcodec", "-codec:v"}
+                                       : QStringList{"-c", "-codec", "-c:a", "-acodec", "-codec:a"};
+    for (int i = 0; i < options.size(); ++i) {
+        if (options[i] == (video ? "-vn" : "-an")) return false;
+        if (codecNames.contains(options[i]) && options.value(i + 1) == "copy") return false;
+    }
+    return true;
+}
 
 bool ParseSection(const QStringList& arguments, Section* section, QString* reason) {
     QStringList rest = arguments;

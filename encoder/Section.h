@@ -12,7 +12,7 @@ struct Section final {
     double length = 0;
     QStringList options;
     QString output;
-    // The clip's own timecode, where the exact cut could read the source's.
+    // The clip's own timecode, where the source's could be moved to it.
     QString timecode;
 };
 
@@ -22,3 +22,13 @@ bool ParseSection(const QStringList& arguments, Section* section, QString* reaso
 // ffmpeg's own arguments for the section, progress going to file descriptor
 // progressFd.
 QStringList FfmpegArguments(const Section& section, int progressFd);
+
+// ffmpeg reads no exponent and no locale.
+QString FfmpegSeconds(double value);
+
+// So that a name with a leading dash or a ":" is still read as a file.
+QString AsFile(const QString& path);
+
+// False when the options copy the video (or audio) stream or leave it out:
+// such a stream takes no filter.
+bool TakesFilter(const QStringList& options, bool video);

@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "encoder/FfmpegRun.h"
+#include "encoder/KeyFrameTimecode.h"
 #include "encoder/Output.h"
+#include "encoder/OutputFile.h"
 #include "encoder/Section.h"
 #include "encoder/smartcut/CutChoice.h"
 
@@ -25,11 +27,16 @@ int CutWithFfmpeg(const Section& section) {
     if (ffmpeg.isEmpty())
         return Fail(2, QStringLiteral("ffmpeg was not found on the PATH. Please install ffmpeg."));
 
+    const OutputFile output(section.output);
     const FfmpegResult result =
         RunFfmpeg(ffmpeg, FfmpegArguments(section, kProgressFd), kProgressFd);
     if (!result.started) return Fail(2, "Unable to start ffmpeg: " + result.startError);
-    if (result.stopped != TStopReason::None) return ReportStopped();
+    if (result.stopped != TStopReason::None) {
+        output.RemoveIfUnplayable();
+        return ReportStopped();
+    }
     if (result.exitCode != 0) {
+        output.RemoveIfWritten();
         if (!result.firstError.isEmpty())
             return Fail(3, "Encoding failed: " + ReadableFfmpegMessage(result.firstError));
         if (result.signal != 0)
@@ -38,8 +45,8 @@ int CutWithFfmpeg(const Section& section) {
         return Fail(
             3, QStringLiteral("Encoding failed: ffmpeg ended with code %1.").arg(result.exitCode));
     }
-    const QFileInfo output(section.output);
-    if (!output.isFile() || output.size() == 0)
+    const QFileInfo written(section.output);
+    if (!written.isFile() || written.size() == 0)
         return Fail(3, "Encoding failed: no output was written to " + section.output + '.');
     return 0;
 }
@@ -62,6 +69,10 @@ int RunSectionCommand(int argc, char** argv, TExactCut exactCut) {
             return 1;
         case TCutRoute::Exact:
             if (const int code = exactCut(section, argv); code >= 0) return code;
+            break;
+        case TCutRoute::KeyFrame:
+            // A timecode names the clip's first frame, not the source's.
+            section.timecode = KeyFrameCutTimecode(section);
             break;
         case TCutRoute::Ffmpeg:
             break;

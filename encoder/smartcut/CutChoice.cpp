@@ -19,7 +19,7 @@ TCutRoute ChooseCut(Section* section) {
         return TCutRoute::Refused;
     }
     options.remove(at, 2);
-    if (choice == "keyframe") return TCutRoute::Ffmpeg;
+    if (choice == "keyframe") return TCutRoute::KeyFrame;
     // Encoded streams are cut on their exact frames already.
     if (!options.contains("copy")) return TCutRoute::Ffmpeg;
     if (options != QStringList{"-c", "copy"}) {

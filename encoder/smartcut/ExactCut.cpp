@@ -109,6 +109,7 @@ private:
     VideoSpan span_;
 
     AVFormatContext* output_ = nullptr;
+    bool outputOpened_ = false;  // the file is ours to remove
     bool headerWritten_ = false;
     Recoder head_;
     Recoder tail_;
@@ -327,6 +328,7 @@ bool ExactCutter::openOutput(AVFormatContext* input, const QList<QByteArray>& ne
         *reason = section_.output + ": " + LibAvError(error);
         return false;
     }
+    outputOpened_ = true;
     error = avformat_write_header(output_, nullptr);
     if (error < 0) {
         *reason = section_.output + ": " + LibAvError(error);
@@ -417,10 +419,7 @@ bool ExactCutter::writeHead(QString* reason) {
 ExactCutResult ExactCutter::stop() {
     QString reason;
     if (heldHead_) writeVideo(std::move(heldHead_), false, &reason);
-    const bool empty = videoWritten_ == 0;
-    ExactCutResult result = closeOutput(ExactCutOutcome::Stopped, QString());
-    if (empty) QFile::remove(section_.output);
-    return result;
+    return closeOutput(ExactCutOutcome::Stopped, QString());
 }
 
 bool ExactCutter::finishHead(QString* reason) {
@@ -468,6 +467,11 @@ ExactCutResult ExactCutter::closeOutput(ExactCutOutcome outcome, QString text) {
         avformat_free_context(output_);
         output_ = nullptr;
     }
+    // A failed cut leaves no partial clip behind, nor a stopped one without
+    // a single frame.
+    if (outputOpened_ && (outcome == ExactCutOutcome::Failed ||
+                          (outcome == ExactCutOutcome::Stopped && videoWritten_ == 0)))
+        QFile::remove(section_.output);
     return Result(outcome, text);
 }
 

@@ -2,12 +2,12 @@
 // process over to it by exec, with the same command line; a section it
 // cannot cut exactly is cut at key frames, as the helper would.
 
+#include "encoder/KeyFrameTimecode.h"
 #include "encoder/Output.h"
 #include "encoder/Section.h"
 #include "encoder/SectionRun.h"
 #include "encoder/StopSignals.h"
 #include "encoder/smartcut/ExactCut.h"
-#include "encoder/smartcut/Metadata.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ int CutExactlyOrAtKeyFrames(Section& section, char**) {
         case ExactCutOutcome::NotPossible:
             WriteNote("No exact cut: " + result.text + ". The clip was cut at key frames.");
             // A timecode names the clip's first frame, not the source's.
-            section.timecode = SourceTimecodeAt(section.source, section.start);
+            section.timecode = KeyFrameCutTimecode(section);
             return -1;
         case ExactCutOutcome::Stopped:
             return ReportStopped();

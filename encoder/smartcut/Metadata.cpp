@@ -1,10 +1,8 @@
 #include "encoder/smartcut/Metadata.h"
 
-extern "C" {
-#include <libavutil/timecode.h>
-}
+#include <algorithm>
 
-#include <cmath>
+#include "encoder/smartcut/Timecode.h"
 
 namespace {
 
@@ -49,40 +47,13 @@ bool CopyChapters(const AVFormatContext* input, AVFormatContext* output, int64_t
     return true;
 }
 
-QString RebasedTimecode(const QString& timecode, AVRational rate, double seconds) {
-    if (rate.num <= 0 || rate.den <= 0 || !std::isfinite(seconds) || seconds < 0) return {};
-    AVTimecode code;
-    if (av_timecode_init_from_string(&code, rate, timecode.toUtf8().constData(), nullptr) < 0)
-        return {};
-    // The clip's first frame: the first one at or after the start.
-    const double frames = std::ceil(seconds * av_q2d(rate) - 1e-3);
-    if (frames > double(INT32_MAX) - code.start) return {};
-    char text[AV_TIMECODE_STR_SIZE] = {};
-    av_timecode_make_string(&code, text, int(frames));
-    return QString::fromUtf8(text);
-}
-
-QString SourceTimecodeAt(const QString& source, double seconds) {
-    AVFormatContext* context = nullptr;
-    if (avformat_open_input(&context, ("file:" + source).toUtf8().constData(), nullptr, nullptr) <
-        0)
-        return {};
-    const InputHandle input(context);
-    if (avformat_find_stream_info(context, nullptr) < 0) return {};
-    const int video = av_find_best_stream(context, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    if (video < 0) return {};
-    const AVDictionaryEntry* timecode = FindTimecode(context, video);
-    if (!timecode) return {};
-    return RebasedTimecode(QString::fromUtf8(timecode->value), TimecodeRate(context, video),
-                           seconds);
-}
-
 void RebaseTimecode(const AVFormatContext* input, int video, double seconds,
                     AVFormatContext* output, AVStream* outputVideo) {
     const AVDictionaryEntry* timecode = FindTimecode(input, video);
     if (!timecode) return;
+    const AVRational rate = TimecodeRate(input, video);
     const QString rebased =
-        RebasedTimecode(QString::fromUtf8(timecode->value), TimecodeRate(input, video), seconds);
+        RebasedTimecode(QString::fromUtf8(timecode->value), rate.num, rate.den, seconds);
     for (AVDictionary** metadata : {&output->metadata, &outputVideo->metadata}) {
         if (!av_dict_get(*metadata, kTimecodeKey, nullptr, 0)) continue;
         // One that cannot be moved is left out rather than kept wrong.

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QString>
 #include <cstdint>
 
 #include "encoder/smartcut/LibAv.h"
@@ -11,15 +10,6 @@
 // moved to the clip's clock and clipped to it.
 bool CopyChapters(const AVFormatContext* input, AVFormatContext* output, int64_t begin, int64_t end,
                   AVRational base);
-
-// A "timecode" value ("HH:MM:SS:FF", ";" before the frames when frames are
-// dropped) moved on by the frames of the given seconds; empty when the
-// value cannot be read at that rate.
-QString RebasedTimecode(const QString& timecode, AVRational rate, double seconds);
-
-// The source's timecode as it reads at its first frame plus the given
-// seconds; empty when the source has no timecode.
-QString SourceTimecodeAt(const QString& source, double seconds);
 
 // The timecode of the input's video stream or of the file, rebased to a
 // clip that starts the given seconds after the video's first frame, set on

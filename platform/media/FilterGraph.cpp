@@ -13,6 +13,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/media/FrameTimes.h"
 #include "platform/media/KeyFrames.h"
 #include "platform/media/MediaFacts.h"
 #include "platform/media/VideoWindow.h"
@@ -47,6 +48,8 @@ qint32 ReadDuration(const QString& path, QString* error) {
 // A step past the last frame shows nothing new: waiting ends here.
 constexpr int SettleLimitMs = 1000;
 constexpr int StepPollMs = 4;
+// An exact seek also shows a frame up to 5 ms before its target.
+constexpr double SeekSlack = 0.004;
 
 // Toward the earlier millisecond, after microseconds, so that a frame at
 // exactly 1.0 s held as 0.99999... still reads 1000.
@@ -80,6 +83,7 @@ struct TFilterGraph::Impl {
     std::optional<qint32> pendingSeek;
     QVector<qint32> keyFrames;
     bool keyFramesRead = false;
+    std::unique_ptr<TFrameTimes> frameTimes;
     std::atomic_bool drainQueued{false};
 
     void Command(std::initializer_list<QByteArray> words) {
@@ -90,8 +94,8 @@ struct TFilterGraph::Impl {
         mpv_command_async(mpv, 0, argv.data());
     }
 
-    void Seek(qint32 milliseconds) {
-        Command({"seek", QByteArray::number(milliseconds / 1000.0, 'f', 3), "absolute+exact"});
+    void Seek(double seconds) {
+        Command({"seek", QByteArray::number(seconds, 'f', 6), "absolute+exact"});
     }
 };
 
@@ -198,7 +202,7 @@ void TFilterGraph::DrainEvents() {
         } else if (event->event_id == MPV_EVENT_FILE_LOADED) {
             d_->loading = false;
             if (const std::optional<qint32> seek = std::exchange(d_->pendingSeek, std::nullopt))
-                d_->Seek(*seek);
+                d_->Seek(*seek / 1000.0);
         } else if (event->event_id == MPV_EVENT_PLAYBACK_RESTART) {
             // The time reported before the picture came may be stale.
             const bool wasSeeking = std::exchange(d_->seeking, false);
@@ -233,6 +237,7 @@ void TFilterGraph::ClearGraph() {
     d_->steppingFrom.reset();
     d_->keyFrames.clear();
     d_->keyFramesRead = false;
+    d_->frameTimes.reset();
     SetState(TState::Stopped);
 }
 
@@ -292,7 +297,7 @@ void TFilterGraph::SetPosition(qint32 milliseconds) {
     if (d_->loading)
         d_->pendingSeek = milliseconds;
     else
-        d_->Seek(milliseconds);
+        d_->Seek(milliseconds / 1000.0);
     // Readers see the new place before mpv reports it.
     d_->position = milliseconds;
     d_->seeking = true;
@@ -357,13 +362,28 @@ void TFilterGraph::StepFrames(int frames) {
                 break;
             d_->steppingFrom = seconds;
             d_->Command({"frame-step"});
-        } else {
-            if (d_->position <= 0) break;
-            d_->seeking = true;
-            d_->Command({"frame-back-step"});
+        } else if (!StepBack()) {
+            break;
         }
     }
     WaitUntilSettled();
+}
+
+// mpv's own step back decodes from a key frame at least half a second
+// earlier each time; an exact seek to the frame before, found in the
+// file's packets, decodes from the nearest.
+bool TFilterGraph::StepBack() {
+    double seconds = 0;
+    if (d_->loading || mpv_get_property(d_->mpv, "time-pos", MPV_FORMAT_DOUBLE, &seconds) < 0)
+        return false;
+    if (!d_->frameTimes) d_->frameTimes = std::make_unique<TFrameTimes>(d_->path);
+    const std::optional<double> previous = d_->frameTimes->Before(seconds);
+    if (!previous) return false;
+    // Aimed just after the frame, so that the one before it is not shown.
+    d_->Seek(*previous + std::min(SeekSlack, (seconds - *previous) / 2));
+    d_->position = Milliseconds(*previous);
+    d_->seeking = true;
+    return true;
 }
 
 void TFilterGraph::JumpKeyFrame(int direction) {

@@ -62,6 +62,7 @@ private:
     bool Settling() const;
     void WaitUntilSettled();
     void RefreshPosition();
+    bool StepBack();
     void SetState(TState state);
     void ShutDownPlayer();
 

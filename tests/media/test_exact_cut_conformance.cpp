@@ -13,6 +13,10 @@
 #include "platform/logic/Numbers.h"
 #include "support/Media.h"
 
+extern "C" {
+#include <libavutil/mastering_display_metadata.h>
+}
+
 // The exact cut's files as a strict reader sees them: the sample entry and
 // the parameter sets' ids and places (read from ffmpeg's trace_headers and
 // the stored record, not from a forgiving decoder), and sources that are
@@ -62,7 +66,8 @@ const SharedMediaMaker kEntrySources([] {
 // video's codec record and each packet go through the given edits.
 void Remux(const QString& from, const QString& to,
            const std::function<QByteArray(const QByteArray&)>& editRecord,
-           const std::function<void(AVPacket*, int index)>& editPacket) {
+           const std::function<void(AVPacket*, int index)>& editPacket,
+           const std::function<void(AVStream*)>& editStream = {}) {
     av_log_set_level(AV_LOG_ERROR);
     AVFormatContext* rawInput = nullptr;
     ASSERT_GE(avformat_open_input(&rawInput, from.toUtf8().constData(), nullptr, nullptr), 0);
@@ -91,6 +96,7 @@ void Remux(const QString& from, const QString& to,
         static_cast<uint8_t*>(av_mallocz(size_t(record.size()) + AV_INPUT_BUFFER_PADDING_SIZE));
     std::copy(record.begin(), record.end(), stream->codecpar->extradata);
     stream->codecpar->extradata_size = int(record.size());
+    if (editStream) editStream(stream);
     ASSERT_GE(avio_open(&output->pb, to.toUtf8().constData(), AVIO_FLAG_WRITE), 0);
     ASSERT_GE(avformat_write_header(output, nullptr), 0);
     PacketHandle packet(av_packet_alloc());
@@ -188,6 +194,8 @@ void ExpectCorrectClipOrReason(const CutRun& run, const QString& clip, const QSt
                                double start, double length) {
     if (run.exitCode == 3) {
         EXPECT_TRUE(run.output.contains("Encoding failed: ")) << run.output.toStdString();
+        // No partial clip.
+        EXPECT_FALSE(QFileInfo::exists(clip));
         return;
     }
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
@@ -543,5 +551,76 @@ TEST(ExactCutHdr, EncodedFramesKeepTierAndHdrMetadata) {
     EXPECT_TRUE(first.contains("Content light level metadata")) << first.toStdString();
     EXPECT_TRUE(first.contains("max_content=1000")) << first.toStdString();
 }
+
+// Side data on the stream, as a container's own boxes or elements give it.
+template <typename T>
+T* AddStreamSideData(AVStream* stream, AVPacketSideDataType type) {
+#if LIBAVFORMAT_VERSION_INT >= AV_VERSION_INT(60, 15, 100)
+    AVPacketSideData* side =
+        av_packet_side_data_new(&stream->codecpar->coded_side_data,
+                                &stream->codecpar->nb_coded_side_data, type, sizeof(T), 0);
+    uint8_t* data = side ? side->data : nullptr;
+#else
+    uint8_t* data = av_stream_new_side_data(stream, type, sizeof(T));
+#endif
+    if (data) std::fill(data, data + sizeof(T), uint8_t(0));
+    return reinterpret_cast<T*>(data);
+}
+
+class ExactCutContainerHdr : public ::testing::TestWithParam<const char*> {};
+
+// A source whose HDR10 metadata lies only in the container (MP4's "mdcv"
+// and "clli" boxes, Matroska's colour elements), not in SEI: the frames
+// encoded anew carry it as SEI.
+TEST_P(ExactCutContainerHdr, EncodedFramesCarryIt) {
+    const QString plain = Generate("plain_hevc.mkv", kH265);
+    const QString source = Folder() + "container_hdr" + GetParam();
+    Remux(
+        plain, source, [](const QByteArray& record) { return record; }, [](AVPacket*, int) {},
+        [](AVStream* stream) {
+            auto* display = AddStreamSideData<AVMasteringDisplayMetadata>(
+                stream, AV_PKT_DATA_MASTERING_DISPLAY_METADATA);
+            ASSERT_NE(display, nullptr);
+            const int primaries[3][2] = {{34000, 16000}, {13250, 34500}, {7500, 3000}};
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j < 2; ++j)
+                    display->display_primaries[i][j] = {primaries[i][j], 50000};
+            display->white_point[0] = {15635, 50000};
+            display->white_point[1] = {16450, 50000};
+            display->max_luminance = {1000, 1};
+            display->min_luminance = {50, 10000};
+            display->has_primaries = display->has_luminance = 1;
+            auto* light =
+                AddStreamSideData<AVContentLightMetadata>(stream, AV_PKT_DATA_CONTENT_LIGHT_LEVEL);
+            ASSERT_NE(light, nullptr);
+            light->MaxCLL = 1000;
+            light->MaxFALL = 400;
+        });
+    // Read from the SEI itself: a newer decoder hands the container's
+    // metadata to every picture too.
+    const auto firstPictureSei = [](const QString& file) {
+        return RunMergedOutput(
+            "ffmpeg", {"-nostats", "-i", file, "-map", "0:v:0", "-c", "copy", "-frames:v", "1",
+                       "-bsf:v", "trace_headers", "-f", "null", "-"});
+    };
+    ASSERT_FALSE(firstPictureSei(source).contains("max_content_light_level"))
+        << "the fixture's pictures carry the metadata themselves";
+    const QString clip = Folder() + "container_hdr_clip" + GetParam();
+    const CutRun run = ExactCut(source, 1.3, 2, clip);
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    const QString sei = firstPictureSei(clip);
+    EXPECT_TRUE(
+        sei.contains(QRegularExpression(R"(max_display_mastering_luminance\s+[01]+ = 10000000\b)")))
+        << sei.toStdString();
+    EXPECT_TRUE(sei.contains(QRegularExpression(R"(white_point_x\s+[01]+ = 15635\b)")))
+        << sei.toStdString();
+    EXPECT_TRUE(sei.contains(QRegularExpression(R"(max_content_light_level\s+[01]+ = 1000\b)")))
+        << sei.toStdString();
+    EXPECT_TRUE(sei.contains(QRegularExpression(R"(max_pic_average_light_level\s+[01]+ = 400\b)")))
+        << sei.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(, ExactCutContainerHdr, ::testing::Values(".mp4", ".mkv"),
+                         [](const auto& info) { return std::string(info.param + 1); });
 
 }  // namespace

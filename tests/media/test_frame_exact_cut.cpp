@@ -2,14 +2,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
 #include <cmath>
 #include <ostream>
-#include <utility>
 
 #include "app/Main.h"
 #include "platform/media/FilterGraph.h"
@@ -40,22 +38,6 @@ void PrintTo(const CutCase& c, std::ostream* os) {
 
 void Press(Qt::Key key, int times = 1) {
     for (int i = 0; i < times; ++i) QTest::keyClick(MainForm, key);
-}
-
-// The grey in the middle of the preview once the picture has stopped
-// changing.
-double ShownLevel() {
-    const auto level = [] {
-        const QImage image = MainForm->VideoWindow->grab().toImage();
-        return double(qGreen(image.pixel(image.width() / 2, image.height() / 2)));
-    };
-    double before = -1;
-    double now = level();
-    for (int i = 0; i < 50 && now != before; ++i) {
-        QTest::qWait(100);
-        before = std::exchange(now, level());
-    }
-    return now;
 }
 
 // A re-encoding at a constant rate repeats frames of a variable-rate
@@ -105,10 +87,10 @@ TEST_P(FrameExactCut, ClipRunsFromTheFrameShownAtTheStartToTheOneBeforeTheEnd) {
 
     Press(Qt::Key_Right, 2);
     Press(Qt::Key_Period, 7);
-    const double startShown = ShownLevel();
+    const double startShown = ShownLevel(MainForm->VideoWindow);
     Press(Qt::Key_I);
     Press(Qt::Key_Period, 45);
-    const double endShown = ShownLevel();
+    const double endShown = ShownLevel(MainForm->VideoWindow);
     Press(Qt::Key_O);
 
     const int first = FrameAt(times, MainForm->edtStart->text());

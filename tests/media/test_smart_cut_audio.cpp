@@ -241,61 +241,113 @@ QString Tag(const QString& file, const QString& entries) {
     return Probe({"-show_entries", entries, file}).value(0).trimmed();
 }
 
-// Chapters, languages and handler names stay; the timecode names the
-// clip's first frame. (The key-frame cut asked for by name runs without
-// FFmpeg's libraries and keeps the source's timecode: not checked here.)
-TEST_F(ExactCutKeeps, ChaptersLanguagesAndARebasedTimecode) {
-    const QString chapters = out("chapters.txt");
+// A source with chapters, a French narration and a timecode track that
+// starts at 01:00:00:00; 25 frames a second, a key frame every 2 s.
+QString MakeTimecodeSource(const QString& folder, const QString& extension,
+                           const QString& videoCodec) {
+    const QString source = folder + "/timecode_" + videoCodec + extension;
+    if (QFileInfo::exists(source)) return source;
+    const QString chapters = folder + "/chapters.txt";
     QFile file(chapters);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    if (!file.open(QIODevice::WriteOnly)) return {};
     file.write(
         ";FFMETADATA1\n[CHAPTER]\nTIMEBASE=1/1000\nSTART=0\nEND=4000\ntitle=One\n"
         "[CHAPTER]\nTIMEBASE=1/1000\nSTART=4000\nEND=9000\ntitle=Two\n");
     file.close();
-    const QString source = out("timecode.mov");
-    ASSERT_EQ(RunProgram("ffmpeg", {"-v",
-                                    "error",
-                                    "-y",
-                                    "-f",
-                                    "lavfi",
-                                    "-i",
-                                    "testsrc=size=320x240:rate=25:duration=9",
-                                    "-f",
-                                    "lavfi",
-                                    "-i",
-                                    "anoisesrc=sample_rate=48000:duration=9",
-                                    "-i",
-                                    chapters,
-                                    "-map_chapters",
-                                    "2",
-                                    "-c:v",
-                                    "libx264",
-                                    "-g",
-                                    "50",
-                                    "-c:a",
-                                    "aac",
-                                    "-metadata:s:a:0",
-                                    "language=fra",
-                                    "-metadata:s:a:0",
-                                    "handler_name=Narration",
-                                    "-timecode",
-                                    "01:00:00:00",
-                                    source}),
-              0);
-    for (const char* cut : {"exact"}) {
-        const QString clip = out(QStringLiteral("clip_%1.mov").arg(cut));
-        const CutRun run =
-            Cut(source, "3.4", "3", clip, {"-c", "copy", "-cut", QString::fromLatin1(cut)});
-        ASSERT_EQ(run.exitCode, 0) << cut << "\n" << run.output.toStdString();
-        // 3.4 s at 25 frames a second: frame 85, 3 s and 10 frames in.
-        EXPECT_EQ(Tag(clip, "stream_tags=timecode").section(',', 0, 0), "01:00:03:10") << cut;
+    if (RunProgram("ffmpeg", {"-v",
+                              "error",
+                              "-y",
+                              "-f",
+                              "lavfi",
+                              "-i",
+                              "testsrc=size=320x240:rate=25:duration=9",
+                              "-f",
+                              "lavfi",
+                              "-i",
+                              "anoisesrc=sample_rate=48000:duration=9",
+                              "-i",
+                              chapters,
+                              "-map_chapters",
+                              "2",
+                              "-c:v",
+                              videoCodec,
+                              "-g",
+                              "50",
+                              "-c:a",
+                              "aac",
+                              "-metadata:s:a:0",
+                              "language=fra",
+                              "-metadata:s:a:0",
+                              "handler_name=Narration",
+                              "-timecode",
+                              "01:00:00:00",
+                              source}) != 0)
+        return {};
+    return source;
+}
+
+struct TimecodeCut {
+    const char* name;
+    const char* extension;
+    const char* videoCodec;
+    const char* cut;
+    const char* timecode;  // the clip's, cut at 3.4 s
+};
+
+// 3.4 s at 25 frames a second is frame 85: 3 s and 10 frames in. A
+// key-frame copy begins at the key frame at 2 s, except where the clip's
+// edit list starts playing at the marked start (MOV); a source the exact
+// cut cannot take (MPEG-4 Part 2) is cut at key frames.
+const TimecodeCut kTimecodeCuts[] = {
+    {"MovExact", ".mov", "libx264", "exact", "01:00:03:10"},
+    {"MovKeyFrame", ".mov", "libx264", "keyframe", "01:00:03:10"},
+    {"MovExactFallingBack", ".mov", "mpeg4", "exact", "01:00:03:10"},
+    {"MkvExact", ".mkv", "libx264", "exact", "01:00:03:10"},
+    {"MkvKeyFrame", ".mkv", "libx264", "keyframe", "01:00:02:00"},
+};
+
+void PrintTo(const TimecodeCut& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ExactCutKeepsMetadata : public ::testing::TestWithParam<TimecodeCut> {
+protected:
+    static QString folder() {
+        static QTemporaryDir dir;
+        return dir.path();
+    }
+    QTemporaryDir dir_;
+};
+
+// Chapters, languages and handler names stay; the timecode names the
+// clip's first frame, in both cuts.
+TEST_P(ExactCutKeepsMetadata, ChaptersLanguagesAndARebasedTimecode) {
+    const TimecodeCut& c = GetParam();
+    const QString source = MakeTimecodeSource(folder(), c.extension, c.videoCodec);
+    ASSERT_FALSE(source.isEmpty());
+    const QString clip = dir_.path() + "/clip" + c.extension;
+    const CutRun run = Cut(source, "3.4", "3", clip, {"-c", "copy", "-cut", c.cut});
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_EQ(QString(c.cut) == "exact" && QString(c.videoCodec) != "libx264",
+              run.output.contains("No exact cut"))
+        << run.output.toStdString();
+    // MOV keeps it on a track of its own, Matroska on the file.
+    QString timecode =
+        Probe({"-select_streams", "v:0", "-show_entries", "stream_tags=timecode", clip}).value(0);
+    if (timecode.isEmpty()) timecode = Tag(clip, "format_tags=timecode");
+    EXPECT_EQ(timecode, QString(c.timecode));
+    // Matroska's video starts a B-frame's delay after its chapters' zero.
+    if (QString(c.name) == "MovExact") {
         EXPECT_EQ(Probe({"-show_entries", "chapter=start_time,end_time:chapter_tags=title", clip}),
                   (QStringList{"0.000000,0.600000,One", "0.600000,3.000000,Two"}));
-        EXPECT_EQ(Probe({"-select_streams", "a:0", "-show_entries",
-                         "stream_tags=language,handler_name", clip}),
-                  (QStringList{"fra,Narration"}));
     }
+    EXPECT_EQ(Probe({"-select_streams", "a:0", "-show_entries", "stream_tags=language,handler_name",
+                     clip}),
+              (QStringList{"fra,Narration"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(, ExactCutKeepsMetadata, ::testing::ValuesIn(kTimecodeCuts),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A clip from the source's start keeps the encoder's priming packet in
 // front of the first frame, which the clip's edit list trims.

@@ -15,8 +15,23 @@
 #include "support/Media.h"
 #include "support/Processes.h"
 #include "support/RealEncoder.h"
+#include "support/ScopedLocale.h"
 
 namespace {
+
+// The locale the encoder starts with, for one test.
+class ScopedChildLocale final {
+public:
+    explicit ScopedChildLocale(const QByteArray& locale) : saved_(qgetenv("LC_ALL")) {
+        qputenv("LC_ALL", locale);
+    }
+    ~ScopedChildLocale() { qputenv("LC_ALL", saved_); }
+    ScopedChildLocale(const ScopedChildLocale&) = delete;
+    ScopedChildLocale& operator=(const ScopedChildLocale&) = delete;
+
+private:
+    QByteArray saved_;
+};
 
 int CountFrames(const QString& file) {
     QString out;
@@ -59,6 +74,25 @@ TEST_F(RealEncoder, EqualSectionsHoldEveryFrameOnce) {
         frames += CountFrames(output(QString("clip_30_Clip%1.mp4").arg(i)));
     EXPECT_EQ(singleFrames, 250);
     EXPECT_EQ(frames, singleFrames);
+}
+
+// A German user's marks reach the encoder with a decimal comma, which the
+// encoder, started in the same locale, reads as the same times.
+TEST_F(RealEncoder, GermanDecimalCommasCutTheSameTimes) {
+    const ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
+    const ScopedChildLocale childLocale("de_DE.UTF-8");
+    const QString clip = MakeClip(30);
+    split(clip, "00:00:10,5", "00:00:12", 1);
+    ASSERT_EQ(MessageBoxSeam::ShownBoxes().size(), 1);
+    EXPECT_EQ(MessageBoxSeam::ShownBoxes().last().caption, "Completed")
+        << MessageBoxSeam::ShownBoxes().last().text.toStdString();
+    EXPECT_NEAR(ProbeDuration(output("clip_30_Clip1.mp4")), 1.5, 0.04);
+    QFile::remove(output("clip_30_Clip1.mp4"));
+    split(clip, "00:00:10", "00:00:20", 3);
+    EXPECT_EQ(MessageBoxSeam::ShownBoxes().last().caption, "Completed");
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_NEAR(ProbeDuration(output(QString("clip_30_Clip%1.mp4").arg(i))), 10.0 / 3, 0.08)
+            << i;
 }
 
 TEST_F(RealEncoder, FileNameWithBlanksAndAQuote) {

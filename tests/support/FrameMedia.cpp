@@ -1,8 +1,14 @@
 #include "support/FrameMedia.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
 #include <cmath>
+#include <utility>
 
 #include "support/Media.h"
 
@@ -75,4 +81,18 @@ int NearestNeighbour(const QVector<double>& levels, int index, double level) {
         if (best < 0 || std::abs(levels[i] - level) < std::abs(levels[best] - level)) best = i;
     }
     return index >= 0 && index < levels.size() ? best : -1;
+}
+
+double ShownLevel(QWidget* preview) {
+    const auto level = [preview] {
+        const QImage image = preview->grab().toImage();
+        return double(qGreen(image.pixel(image.width() / 2, image.height() / 2)));
+    };
+    double before = -1;
+    double now = level();
+    for (int i = 0; i < 50 && now != before; ++i) {
+        QTest::qWait(100);
+        before = std::exchange(now, level());
+    }
+    return now;
 }
