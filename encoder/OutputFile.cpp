@@ -40,12 +40,14 @@ void OutputFile::RemoveIfUnplayable() const {
     const FfmpegResult result = RunFfprobe(
         ffprobe,
         {"-v", "quiet", "-select_streams", "v:0", "-read_intervals", "%+#1", "-show_entries",
-         "stream=index:packet=pts", "-of", "json", "-o", "pipe:" + QString::number(kReportFd),
+         "stream=index:packet=pts:format=nb_streams", "-of", "json", "-o", "pipe:" + QString::number(kReportFd),
          AsFile(path_)},
         kReportFd, [&](const QByteArray& line) { report += line; }, TStops::Ignore);
     const QJsonObject all = QJsonDocument::fromJson(report).object();
     const bool hasVideo = !all.value("streams").toArray().isEmpty();
-    const bool playable = result.started && result.exitCode == 0 && !all.isEmpty() &&
+    // A run stopped before the muxer knew its streams leaves a file of none.
+    const bool hasStreams = all.value("format").toObject().value("nb_streams").toInt() > 0;
+    const bool playable = result.started && result.exitCode == 0 && hasStreams &&
                           (!hasVideo || !all.value("packets").toArray().isEmpty());
     if (!playable) QFile::remove(path_);
 }

@@ -13,7 +13,7 @@ public:
     // A failed cut leaves no partial clip.
     void RemoveIfWritten() const;
     // A stopped cut leaves a clip that plays, or none: one that ffprobe
-    // cannot read, or whose video has no frame, goes.
+    // cannot read, that holds no stream, or whose video has no frame, goes.
     void RemoveIfUnplayable() const;
 
 private:

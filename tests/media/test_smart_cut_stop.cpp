@@ -67,7 +67,7 @@ const StopCase kStopCases[] = {
     {"ExactMidHeadInt", &kOneKeyFrame, kExact, SIGINT, 0, 0.5},
     {"ExactMidCopyTerm", &kKeyFrameEverySecond, kExact, SIGTERM, 0, 3},
     {"ExactMidCopyInt", &kKeyFrameEverySecond, kExact, SIGINT, 0, 3},
-    {"ExactFallingBackEarly", &kMpeg4, kExact, SIGTERM, 150, -1},
+    {"ExactFallingBackEarly", &kMpeg4, kExact, SIGTERM, 50, -1},
     {"ExactFallingBackMidCopy", &kMpeg4, kExact, SIGTERM, 0, 2},
     {"KeyFrameEarly", &kOneKeyFrame, kKeyFrame, SIGTERM, 100, -1},
     {"EncodeEarly", &kOneKeyFrame, kEncode, SIGTERM, 100, -1},
@@ -107,14 +107,15 @@ TEST_P(CutStop, LeavesAPlayableClipOrNone) {
     } else {
         encoder.waitForFinished(c.delayMs);
     }
-    // Held still, so that the signal comes at the point reached.
+    // Held still, so that the signal comes at the point reached. A copy may
+    // be done before the stop comes; its clip must play all the same.
     if (encoder.state() == QProcess::Running && encoder.processId() > 0) {
         const pid_t pid = pid_t(encoder.processId());
         ::kill(pid, SIGSTOP);
         ::kill(pid, c.signal);
         ::kill(pid, SIGCONT);
     }
-    ASSERT_TRUE(encoder.waitForFinished(60000));
+    ASSERT_TRUE(encoder.state() == QProcess::NotRunning || encoder.waitForFinished(60000));
     output += QString::fromUtf8(encoder.readAll());
     // A signal before the helper could take it ends it outright, before
     // it has written anything.
