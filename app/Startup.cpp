@@ -62,7 +62,8 @@ void TMainForm::FormCreate() {
     panProgress->resize(panProgress->width(), 217);
     // The version is the installation's: the user's copy of the file keeps
     // the one it was copied with.
-    AppVersion = TIniFile(AppDir + "Preferences.ini").ReadString("Main", "Version", "1.8");
+    AppVersion =
+        TIniFile(AppDir + "Preferences.ini").ReadString("Main", "Version", VANTREL_VERSION);
     ProgramName = QStringLiteral("Vantrel MOV Video Splitter");
     // Until the program has a public site, its web page is the help page's
     // "about" section.

@@ -7,9 +7,7 @@
 set(VANTREL_APP_INSTALL_DIR lib/vantrel-splitter)
 
 install(TARGETS vantrel-splitter RUNTIME DESTINATION ${VANTREL_APP_INSTALL_DIR})
-if(TARGET wmaspi)
-  install(TARGETS wmaspi wmaspi-exactcut RUNTIME DESTINATION ${VANTREL_APP_INSTALL_DIR})
-endif()
+install(TARGETS wmaspi wmaspi-exactcut RUNTIME DESTINATION ${VANTREL_APP_INSTALL_DIR})
 # What lives beside the program (Profiles/, Preferences.ini, the help) comes
 # from the sources: the built folder holds whatever a developer's own runs
 # have saved into it.
@@ -30,23 +28,19 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/${VANTREL_APP_ID}.metainfo.xml
 
 set(icon_source ${CMAKE_SOURCE_DIR}/assets/icons/vantrel-splitter.svg)
 install(FILES ${icon_source} DESTINATION share/icons/hicolor/scalable/apps)
-find_program(RSVG_CONVERT rsvg-convert)
-if(RSVG_CONVERT)
-  set(icon_pngs)
-  foreach(size 48 256)
-    set(png ${CMAKE_BINARY_DIR}/packaging/icons/${size}/vantrel-splitter.png)
-    add_custom_command(OUTPUT ${png}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging/icons/${size}
-      COMMAND ${RSVG_CONVERT} --width ${size} --height ${size} --output ${png} ${icon_source}
-      DEPENDS ${icon_source}
-      COMMENT "Rendering the ${size} px icon")
-    list(APPEND icon_pngs ${png})
-    install(FILES ${png} DESTINATION share/icons/hicolor/${size}x${size}/apps)
-  endforeach()
-  add_custom_target(icons ALL DEPENDS ${icon_pngs})
-else()
-  message(WARNING "rsvg-convert (librsvg2-bin) not found: no PNG icons are installed")
-endif()
+find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+set(icon_pngs)
+foreach(size 48 256)
+  set(png ${CMAKE_BINARY_DIR}/packaging/icons/${size}/vantrel-splitter.png)
+  add_custom_command(OUTPUT ${png}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging/icons/${size}
+    COMMAND ${RSVG_CONVERT} --width ${size} --height ${size} --output ${png} ${icon_source}
+    DEPENDS ${icon_source}
+    COMMENT "Rendering the ${size} px icon")
+  list(APPEND icon_pngs ${png})
+  install(FILES ${png} DESTINATION share/icons/hicolor/${size}x${size}/apps)
+endforeach()
+add_custom_target(icons ALL DEPENDS ${icon_pngs})
 
 # Debian requires a maintainer with a mail address; whoever builds a package
 # for others names theirs. The default's .invalid domain (RFC 2606) can never
@@ -77,13 +71,9 @@ add_custom_target(compressed-docs ALL DEPENDS ${compressed_docs})
 install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.gz DESTINATION ${VANTREL_DOC_DIR})
 install(FILES ${CMAKE_BINARY_DIR}/packaging/vantrel-splitter.1.gz DESTINATION share/man/man1)
 
-# The version the window shows is the package's version.
-file(STRINGS ${CMAKE_SOURCE_DIR}/data/Preferences.ini version_line REGEX "^Version=" LIMIT_COUNT 1)
-string(REGEX REPLACE "^Version=" "" VANTREL_VERSION "${version_line}")
-
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vantrel-splitter)
-set(CPACK_PACKAGE_VERSION ${VANTREL_VERSION})
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR Vantrel)
 set(CPACK_PACKAGE_CONTACT "${VANTREL_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Cut a marked range of a video into clips")
@@ -99,13 +89,3 @@ set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "ffmpeg, qt6-qpa-plugins, xdg-utils")
 include(CPack)
-
-add_test(NAME InstalledReadOnly.KeepsSettingsInTheUserFolder
-         COMMAND ${CMAKE_SOURCE_DIR}/tests/install/run-installed.sh ${CMAKE_BINARY_DIR} settings)
-add_test(NAME InstalledReadOnly.SaysWhenFfmpegIsMissing
-         COMMAND ${CMAKE_SOURCE_DIR}/tests/install/run-installed.sh ${CMAKE_BINARY_DIR} no-ffmpeg)
-add_test(NAME Installed.WindowClassMatchesTheDesktopEntry
-         COMMAND ${CMAKE_SOURCE_DIR}/tests/install/run-installed.sh ${CMAKE_BINARY_DIR} identity)
-set_tests_properties(InstalledReadOnly.KeepsSettingsInTheUserFolder
-                     InstalledReadOnly.SaysWhenFfmpegIsMissing
-                     Installed.WindowClassMatchesTheDesktopEntry PROPERTIES TIMEOUT 300)

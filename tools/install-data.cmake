@@ -2,9 +2,7 @@
 # refreshed on every build; Preferences.ini only when it is missing, so the
 # user's own preferences in a built folder survive a rebuild.
 file(MAKE_DIRECTORY ${DST})
-if(EXISTS ${SRC}/Profiles)
-  file(COPY ${SRC}/Profiles DESTINATION ${DST})
-endif()
+file(COPY ${SRC}/Profiles DESTINATION ${DST})
 file(GLOB items RELATIVE ${SRC} ${SRC}/*)
 foreach(item ${items})
   if(item STREQUAL "Profiles")

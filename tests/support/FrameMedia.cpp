@@ -14,12 +14,6 @@
 
 namespace {
 
-const QString& Folder() {
-    static QTemporaryDir dir;
-    static const QString path = dir.path() + '/';
-    return path;
-}
-
 QByteArray Decoded(const QString& file) {
     QProcess ffmpeg;
     ffmpeg.start("ffmpeg", {"-v", "error", "-nostdin", "-i", file, "-map", "0:v:0", "-vf",
@@ -33,10 +27,6 @@ QByteArray Decoded(const QString& file) {
 
 QString MakeLevelVideo(TFrameRate rate, int height) {
     const bool variable = rate == TFrameRate::Variable;
-    const QString path = Folder() + QStringLiteral("levels_%1_%2.mp4")
-                                        .arg(variable ? "vfr" : "2997")
-                                        .arg(height);
-    if (QFileInfo::exists(path)) return path;
     const QString size = QStringLiteral("%1x%2").arg(height * 4 / 3).arg(height);
     // Intervals of 2/60 and 3/60 s in turn make the variable rate.
     const QString video =
@@ -44,16 +34,21 @@ QString MakeLevelVideo(TFrameRate rate, int height) {
                        ":r=60:d=5,geq=lum='16+mod(N*53\\,220)':cb=128:cr=128,"
                        "setpts='(2*N+floor(N/3))/(60*TB)'"
                  : "nullsrc=s=" + size + ":r=30000/1001:d=10,geq=lum='16+mod(N*53\\,220)':cb=128:cr=128";
-    QStringList arguments = {"-v", "error", "-y", "-f", "lavfi", "-i", video, "-f", "lavfi",
-                             "-i", "sine=frequency=440:sample_rate=48000:duration=10"};
+    QStringList arguments = {"-f", "lavfi", "-i", video, "-f", "lavfi", "-i",
+                             "sine=frequency=440:sample_rate=48000:duration=10"};
     arguments << "-shortest" << "-fps_mode" << (variable ? "vfr" : "cfr") << "-c:v" << "libx264"
               << "-preset" << "veryfast" << "-g" << "30" << "-bf" << "2" << "-sc_threshold" << "0"
               << "-pix_fmt" << "yuv420p" << "-c:a" << "aac";
     if (variable) arguments << "-video_track_timescale" << "60000";
-    arguments << path;
-    RunProgram("ffmpeg", arguments);
-    return path;
+    return SharedMedia(
+        QStringLiteral("levels_%1_%2.mp4").arg(variable ? "vfr" : "2997").arg(height), arguments);
 }
+
+// The tests' size, made ahead by the media fixture.
+const SharedMediaMaker kLevelVideos([] {
+    MakeLevelVideo(TFrameRate::Ntsc2997);
+    MakeLevelVideo(TFrameRate::Variable);
+});
 
 QVector<double> FrameLevels(const QString& file) {
     const QByteArray bytes = Decoded(file);

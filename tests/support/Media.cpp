@@ -1,19 +1,32 @@
 #include "support/Media.h"
 
+#include <unistd.h>
+
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTemporaryDir>
+#include <QVector>
 
 #include "platform/logic/Numbers.h"
 
 namespace {
 
-const QString& MediaFolder() {
-    static QTemporaryDir dir;
-    static const QString path = dir.path() + '/';
-    return path;
+bool madeAll = true;
+
+QVector<void (*)()>& Makers() {
+    static QVector<void (*)()> makers;
+    return makers;
 }
+
+// The clips the tests ask for, made ahead by the media fixture.
+const SharedMediaMaker kClips([] {
+    for (const double seconds : {0.5, 2.0, 3.0, 4.0, 5.0, 6.0, 10.0, 20.0, 30.0, 60.0, 61.5, 120.0})
+        MakeClip(seconds);
+    for (const double seconds : {1.5, 2.0, 6.0}) MakeClip(seconds, ".avi");
+    MakeClip(2.3, ".mov");
+    MakeClip(6, ".mkv");
+});
 
 }  // namespace
 
@@ -29,16 +42,46 @@ int RunProgram(const QString& program, const QStringList& arguments, QString* ou
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
-QString MakeClip(double seconds, const QString& extension) {
-    const QString name = QStringLiteral("clip_%1%2").arg(seconds).arg(extension);
-    const QString path = MediaFolder() + name;
+SharedMediaMaker::SharedMediaMaker(void (*make)()) {
+    Makers().append(make);
+}
+
+int MakeAllSharedMedia() {
+    for (const auto make : Makers()) make();
+    return madeAll ? 0 : 1;
+}
+
+QString SharedMedia(const QString& name, const QStringList& ffmpegArguments) {
+    // Tests name their outputs after the source, so the name stays as asked
+    // and the recipe's hash names the folder.
+    const QByteArray recipe =
+        QCryptographicHash::hash(ffmpegArguments.join('\n').toUtf8(), QCryptographicHash::Sha1)
+            .toHex()
+            .left(10);
+    const QString folder = QStringLiteral(VANTREL_TEST_MEDIA_DIR "/") + recipe + '/';
+    const QString path = folder + name;
     if (QFileInfo::exists(path)) return path;
-    const QString length = QString::number(seconds, 'f', 3);
-    RunProgram("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i",
-                          "testsrc=size=320x240:rate=25:duration=" + length, "-f", "lavfi", "-i",
-                          "sine=frequency=440:sample_rate=44100:duration=" + length, "-shortest",
-                          "-pix_fmt", "yuv420p", path});
+    QDir().mkpath(folder);
+    // Made under a name of its own and renamed when complete, so that no
+    // test reads a half-written file; the extension stays for ffmpeg.
+    const QString part = folder + QStringLiteral(".part-%1-").arg(::getpid()) + name;
+    RunProgram("ffmpeg",
+               QStringList{"-v", "error", "-nostdin", "-y"} + ffmpegArguments + QStringList{part});
+    if (!QFile::rename(part, path)) QFile::remove(part);
+    if (!QFileInfo::exists(path)) {
+        madeAll = false;
+        qWarning("ffmpeg did not make %s", qPrintable(path));
+    }
     return path;
+}
+
+QString MakeClip(double seconds, const QString& extension) {
+    const QString length = QString::number(seconds, 'f', 3);
+    return SharedMedia(
+        QStringLiteral("clip_%1%2").arg(seconds).arg(extension),
+        {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=" + length, "-f", "lavfi",
+         "-i", "sine=frequency=440:sample_rate=44100:duration=" + length, "-shortest", "-pix_fmt",
+         "yuv420p"});
 }
 
 double ProbeDuration(const QString& file) {

@@ -3,9 +3,26 @@
 #include <QString>
 #include <QStringList>
 
-// Test media made with ffmpeg while the tests run, kept for the whole run
-// in one folder so that equal requests share a file.
-//
+// Test media made with ffmpeg, shared by all tests in the build tree's
+// test-media/ folder. The run's first test (TestMedia.Make, the media
+// fixture) makes every registered file; a test run on its own makes what is
+// missing. A file lies in a folder named after a hash of how it is made, so
+// a changed recipe makes a new file instead of reusing a stale one.
+
+// The shared file name made by ffmpeg with these arguments (inputs and
+// encoding; the output path is added last) unless it exists; returns its
+// path. Safe when two tests ask for the same file at once.
+QString SharedMedia(const QString& name, const QStringList& ffmpegArguments);
+
+// Registers, at static initialisation, a maker of shared media for the
+// media fixture to call.
+struct SharedMediaMaker {
+    explicit SharedMediaMaker(void (*make)());
+};
+
+// The media fixture: calls every registered maker; returns the exit status.
+int MakeAllSharedMedia();
+
 // A test pattern of the given length with a tone, 320x240 at 25 fps,
 // written with the given extension (".mp4", ".avi", ...).
 QString MakeClip(double seconds, const QString& extension = QStringLiteral(".mp4"));

@@ -14,9 +14,7 @@
 
 void RealEncoderFixture::SetUp() {
     AppFixture::SetUp();
-    const QString encoder = QStringLiteral(VANTREL_APP_DIR "/wmaspi.dll");
-    if (!QFile::exists(encoder)) GTEST_SKIP() << "the encoder is not built";
-    CopyBuiltEncoder(appDir());
+    ASSERT_TRUE(CopyBuiltEncoder(appDir())) << "the encoder is not built";
     writeFile("Profiles/Test.apf", "[Main]\nType=mp4\n");
     QDir().mkpath(appDir() + "out");
     createWindows();

@@ -7,7 +7,7 @@
 // Split jobs through the encoder built beside the program, on clips made by
 // ffmpeg: the encoder is copied into the test's application folder, with a
 // profile "Test" (ffmpeg's defaults, MP4) and an output folder "out/".
-// Skips the test when the encoder is not built.
+// Fails the test when the encoder is missing: it is always built.
 class RealEncoderFixture : public AppFixture {
 protected:
     void SetUp() override;

@@ -8,6 +8,7 @@
 #include "platform/seams/MessageBox.h"
 #include "platform/seams/Shell.h"
 #include "support/JobToKill.h"
+#include "support/Media.h"
 
 int main(int argc, char** argv) {
     // One locale for every test, whatever the machine's; children (the
@@ -26,5 +27,6 @@ int main(int argc, char** argv) {
     FileDialogSeam::Install();
     ShellSeam::Install();
     if (const int status = RunJobToKillIfAsked(); status >= 0) return status;
+    if (application.arguments().contains("--make-shared-media")) return MakeAllSharedMedia();
     return RUN_ALL_TESTS();
 }

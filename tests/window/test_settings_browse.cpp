@@ -7,7 +7,7 @@
 #include "app/Main.h"
 #include "platform/seams/FileDialogs.h"
 #include "split/Countdown.h"
-#include "test_preferences_fixture.h"
+#include "support/PreferencesFixture.h"
 
 namespace {
 

@@ -27,14 +27,12 @@ void PrintTo(const TypeCase& c, std::ostream* os) {
     *os << c.extension;
 }
 
-QString MakeTypedClip(const QString& folder, const TypeCase& c) {
-    const QString path = folder + "clip" + c.extension;
-    QStringList arguments = {"-v",      "error", "-y", "-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=3",
-                             "-f",      "lavfi", "-i", "sine=frequency=440:duration=3",
-                             "-shortest"};
-    arguments << c.codecs << path;
-    RunProgram("ffmpeg", arguments);
-    return path;
+QString MakeTypedClip(const TypeCase& c) {
+    return SharedMedia("clip" + QString(c.extension),
+                       QStringList{"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=3",
+                                   "-f", "lavfi", "-i", "sine=frequency=440:duration=3",
+                                   "-shortest"} +
+                           c.codecs);
 }
 
 class NewSourceTypes : public AppFixture, public ::testing::WithParamInterface<TypeCase> {};
@@ -45,7 +43,7 @@ TEST_P(NewSourceTypes, OpenWhenDropped) {
     createWindows();
     EXPECT_TRUE(MainForm->SupportedExtensions.contains(GetParam().extension));
     EXPECT_TRUE(MainForm->OpenDialog1.Filter.contains(QString("*") + GetParam().extension + ";"));
-    const QString clip = MakeTypedClip(appDir(), GetParam());
+    const QString clip = MakeTypedClip(GetParam());
     MainForm->DropFiles({clip});
     EXPECT_TRUE(MessageBoxSeam::ShownBoxes().isEmpty())
         << MessageBoxSeam::ShownBoxes().value(0).text.toStdString();

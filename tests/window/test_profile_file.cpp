@@ -6,7 +6,7 @@
 #include "platform/system/AppGlobals.h"
 #include "platform/system/FileHelpers.h"
 #include "profiles/ProfileFile.h"
-#include "test_profile_fixture.h"
+#include "support/ProfileFixture.h"
 
 TEST(ProfileFile, SplitCommaList) {
     const struct {

@@ -6,7 +6,7 @@
 #include "platform/logic/PlatformError.h"
 #include "profiles/CurrentProfile.h"
 #include "support/FileLimits.h"
-#include "test_profile_fixture.h"
+#include "support/ProfileFixture.h"
 
 namespace {
 

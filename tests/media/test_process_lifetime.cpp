@@ -11,7 +11,6 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "app/Main.h"
@@ -31,17 +30,13 @@ namespace {
 
 // Long enough at the profiles' settings to be caught in the middle.
 QString LargeClip() {
-    static QTemporaryDir folder;
-    static const QString path = [] {
-        const QString file = folder.path() + "/large.mkv";
-        RunProgram("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i",
-                              "testsrc2=size=640x360:rate=25:duration=60", "-f", "lavfi", "-i",
-                              "sine=frequency=440:sample_rate=48000:duration=60", "-c:v", "mpeg4",
-                              "-q:v", "4", "-c:a", "pcm_s16le", file});
-        return file;
-    }();
-    return path;
+    return SharedMedia("large.mkv",
+                       {"-f", "lavfi", "-i", "testsrc2=size=640x360:rate=25:duration=60", "-f",
+                        "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=60", "-c:v",
+                        "mpeg4", "-q:v", "4", "-c:a", "pcm_s16le"});
 }
+
+const SharedMediaMaker kLargeClip([] { LargeClip(); });
 
 // Gives the fake-encoder fixture's window the encoder built beside the program.
 class ProcessLifetime : public FakeEncoderFixture {

@@ -42,22 +42,25 @@ QString RunMergedOutput(const QString& program, const QStringList& arguments,
     return QString::fromUtf8(process.readAll());
 }
 
-// A generated 25 fps source with the given video options, no audio.
+// A generated 25 fps source with the given video options, no audio, shared
+// by the run.
 QString Generate(const QString& name, const QStringList& video, double seconds = 6) {
-    const QString path = Folder() + name;
-    if (QFileInfo::exists(path)) return path;
-    RunProgram("ffmpeg", QStringList{"-v", "error", "-y", "-f", "lavfi", "-i",
-                                     QStringLiteral("testsrc=size=320x240:rate=25:duration=%1")
-                                         .arg(seconds),
-                                     "-pix_fmt", "yuv420p"} +
-                             video + QStringList{path});
-    return path;
+    return SharedMedia(name, QStringList{"-f", "lavfi", "-i",
+                                         QStringLiteral("testsrc=size=320x240:rate=25:duration=%1")
+                                             .arg(seconds),
+                                         "-pix_fmt", "yuv420p"} +
+                                 video);
 }
 
 const QStringList kH264 = {"-c:v", "libx264", "-bf", "2", "-g", "50"};
 // "hvc1", whose record promises every parameter set.
 const QStringList kH265 = {"-c:v", "libx265", "-x265-params", "log-level=error:keyint=50",
                            "-tag:v", "hvc1"};
+
+const SharedMediaMaker kEntrySources([] {
+    Generate("entry_h264.mp4", kH264);
+    Generate("entry_h265.mp4", kH265);
+});
 
 // Copies a file's video packets into another file, changed on the way: the
 // video's codec record and each packet go through the given edits.
@@ -321,9 +324,8 @@ TEST_P(ExactCutEntry, DeclaresTheNewParameterSets) {
     QString source = Generate(c.h265 ? "entry_h265.mp4" : "entry_h264.mp4", c.h265 ? kH265 : kH264);
     if (QString(c.extension) == ".mkv") {
         // The same record, in Matroska.
-        const QString mkv = QString(source).replace(".mp4", ".mkv");
-        RunProgram("ffmpeg", {"-v", "error", "-n", "-i", source, "-c", "copy", mkv});
-        source = mkv;
+        source = SharedMedia(QFileInfo(source).completeBaseName() + ".mkv",
+                             {"-i", source, "-c", "copy"});
     }
     const QString clip = Folder() + c.name + c.extension;
     const CutRun run = ExactCut(source, 1.3, 3, clip);

@@ -17,7 +17,7 @@
 #include "platform/widgets/Contrast.h"
 #include "platform/widgets/DSTrackBar.h"
 #include "platform/widgets/ValueListEditor.h"
-#include "test_profile_fixture.h"
+#include "support/ProfileFixture.h"
 
 // Contrast is measured on the rendered pixels: a part's ground is the
 // colour most of its pixels have, and its ink the pixel that stands out

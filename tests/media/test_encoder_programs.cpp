@@ -71,11 +71,10 @@ TEST(EncoderProgramLibraries, HelperLoadsNoFfmpegLibrary) {
 // The exact cut runs in the helper's own process, so that the program's
 // cancel and the kernel's word of its death reach it by the id it knows.
 TEST_F(EncoderPrograms, ExactCutTakesTheHelpersProcessOver) {
-    const QString source = out("large.mp4");
-    ASSERT_EQ(RunProgram("ffmpeg", {"-v", "error", "-f", "lavfi", "-i",
-                                    "testsrc2=size=1280x720:rate=25:duration=12", "-c:v", "libx264",
-                                    "-preset", "ultrafast", "-g", "250", source}),
-              0);
+    const QString source = SharedMedia(
+        "large.mp4", {"-f", "lavfi", "-i", "testsrc2=size=1280x720:rate=25:duration=12", "-c:v",
+                      "libx264", "-preset", "ultrafast", "-g", "250"});
+    ASSERT_TRUE(QFileInfo::exists(source));
     QProcess helper;
     helper.setProcessChannelMode(QProcess::MergedChannels);
     helper.start(BuiltEncoder, ExactCutArguments(source, out("clip.mp4"), "10"));

@@ -11,7 +11,7 @@
 #include "platform/seams/MessageBox.h"
 #include "platform/widgets/ValueListEditor.h"
 #include "profiles/CustomSize.h"
-#include "test_profile_fixture.h"
+#include "support/ProfileFixture.h"
 
 // The size dialog as the editor opens it: the cursor on the "Video Size"
 // row and "Custom Size" picked there.

@@ -32,17 +32,19 @@ const StopSource kKeyFrameEverySecond = {
 const StopSource kMpeg4 = {"Mpeg4", {"-c:v", "mpeg4", "-q:v", "2"}, 300};
 
 QString MakeSource(const StopSource& kind) {
-    static QTemporaryDir dir;
-    const QString path = dir.path() + '/' + kind.name + ".mp4";
-    if (QFileInfo::exists(path)) return path;
-    RunProgram("ffmpeg", QStringList{"-v", "error", "-y", "-f", "lavfi", "-i",
-                                     "testsrc2=size=1280x720:rate=25:duration=12", "-f", "lavfi",
-                                     "-i", "sine=frequency=440:sample_rate=48000:duration=12"} +
-                             kind.video +
-                             QStringList{"-g", QString::number(kind.gop), "-pix_fmt", "yuv420p",
-                                         "-c:a", "aac", path});
-    return path;
+    return SharedMedia(QString(kind.name) + ".mp4",
+                       QStringList{"-f", "lavfi", "-i", "testsrc2=size=1280x720:rate=25:duration=12",
+                                   "-f", "lavfi", "-i",
+                                   "sine=frequency=440:sample_rate=48000:duration=12"} +
+                           kind.video +
+                           QStringList{"-g", QString::number(kind.gop), "-pix_fmt", "yuv420p",
+                                       "-c:a", "aac"});
 }
+
+const SharedMediaMaker kStopSources([] {
+    for (const StopSource* kind : {&kOneKeyFrame, &kKeyFrameEverySecond, &kMpeg4})
+        MakeSource(*kind);
+});
 
 struct StopCase {
     const char* name;

@@ -67,17 +67,9 @@ void PrintTo(const AudioSource& s, std::ostream* os) {
     *os << s.name;
 }
 
-QString MakeSource(const AudioSource& kind, const QString& folder) {
-    const QString path = folder + '/' + kind.name + kind.extension;
-    if (QFileInfo::exists(path)) return path;
+QString MakeSource(const AudioSource& kind) {
     const QString length = QString::number(kSourceSeconds);
-    QStringList arguments = {"-v",
-                             "error",
-                             "-y",
-                             "-f",
-                             "lavfi",
-                             "-i",
-                             "testsrc=size=320x240:rate=60:duration=" + length};
+    QStringList arguments = {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=60:duration=" + length};
     QStringList maps = {"-map", "0:v"};
     for (int i = 0; i < kind.audio.size(); ++i) {
         arguments << "-f"
@@ -97,10 +89,12 @@ QString MakeSource(const AudioSource& kind, const QString& folder) {
     arguments << kind.video;
     for (int i = 0; i < kind.audio.size(); ++i)
         arguments << QStringLiteral("-c:a:%1").arg(i) << kind.audio[i];
-    arguments << path;
-    RunProgram("ffmpeg", arguments);
-    return path;
+    return SharedMedia(QString(kind.name) + kind.extension, arguments);
 }
+
+const SharedMediaMaker kAudioSources([] {
+    for (const AudioSource& kind : kSources) MakeSource(kind);
+});
 
 struct CutRun {
     int exitCode = -1;
@@ -181,10 +175,6 @@ std::pair<double, double> Span(const QString& file, const QString& stream) {
 
 class ExactCutAudio : public ::testing::TestWithParam<AudioSource> {
 protected:
-    static QString folder() {
-        static QTemporaryDir dir;
-        return dir.path();
-    }
     QString out(const QString& name) const { return dir_.path() + '/' + name; }
     QTemporaryDir dir_;
 };
@@ -194,7 +184,7 @@ protected:
 // audio frame of its video and never after its first frame (no empty edit).
 TEST_P(ExactCutAudio, SectionsShareEveryTracksPacketsAtTheSeams) {
     const AudioSource& kind = GetParam();
-    const QString source = MakeSource(kind, folder());
+    const QString source = MakeSource(kind);
     const int tracks = int(kind.audio.size());
     ASSERT_EQ(AudioTracks(source), tracks);
     QList<QStringList> joined(tracks);
@@ -239,7 +229,7 @@ TEST_F(ExactCutKeeps, NotesAnAudioTrackTheContainerCannotHold) {
     const AudioSource pcm = {
         "MkvAacPcm", kSources[0].video, {"aac", "pcm_s16le"}, nullptr, ".mkv", 0};
     const QString clip = out("clip.mp4");
-    const CutRun run = Cut(MakeSource(pcm, folder()), "1.5", "3", clip);
+    const CutRun run = Cut(MakeSource(pcm), "1.5", "3", clip);
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
     EXPECT_TRUE(
         run.output.contains(QRegularExpression("(^|\n)note=[^\n]*audio track 2 \\(pcm_s16le\\)")))
@@ -362,7 +352,7 @@ INSTANTIATE_TEST_SUITE_P(, ExactCutKeepsMetadata, ::testing::ValuesIn(kTimecodeC
 // A clip from the source's start keeps the encoder's priming packet in
 // front of the first frame, which the clip's edit list trims.
 TEST_F(ExactCutKeeps, AClipFromTheStartKeepsThePriming) {
-    const QString source = MakeSource(kSources[0], folder());
+    const QString source = MakeSource(kSources[0]);
     const QString clip = out("clip.mp4");
     const CutRun run = Cut(source, "0.0", "2", clip);
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
@@ -378,7 +368,7 @@ TEST_F(ExactCutKeeps, AClipFromTheStartKeepsThePriming) {
 // Progress comes as the clip is written, at least every half second of it
 // (one frame more at most), and ends at the clip's length.
 TEST_F(ExactCutKeeps, ReportsProgressEveryHalfSecondOfOutput) {
-    const QString source = MakeSource(kSources[0], folder());
+    const QString source = MakeSource(kSources[0]);
     const CutRun run = Cut(source, "0.7", "6", out("clip.mp4"));
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
     static const QRegularExpression line(QStringLiteral("time=([0-9.]+) "));
@@ -404,7 +394,7 @@ TEST_F(ExactCutKeeps, AnEarlyStopLeavesAPlayableClipOrNone) {
         nullptr,
         ".mkv",
         0};
-    const QString source = MakeSource(large, folder());
+    const QString source = MakeSource(large);
     for (int delayMs : {0, 100, 250, 500, 1000}) {
         const QString clip = out(QStringLiteral("stopped%1.mkv").arg(delayMs));
         QProcess encoder;
@@ -448,7 +438,7 @@ QStringList SpsTimeScales(const QString& file) {
 // The new pictures' SPS states the variable-rate source's frame rate, not
 // its time base's.
 TEST_F(ExactCutKeeps, TheSourcesFrameRateInTheNewSps) {
-    const QString source = MakeSource(kSources[3], folder());
+    const QString source = MakeSource(kSources[3]);
     const QString clip = out("clip.mp4");
     const CutRun run = Cut(source, "0.5", "3", clip);
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();

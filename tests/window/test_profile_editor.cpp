@@ -25,7 +25,7 @@
 #include "prefs/Settings.h"
 #include "profiles/CustomSize.h"
 #include "profiles/OptionAssembly.h"
-#include "test_profile_fixture.h"
+#include "support/ProfileFixture.h"
 
 namespace {
 

@@ -56,22 +56,24 @@ const SourceKind kH265Mkv = {
     "H265Mkv", {"-c:v", "libx265", "-x265-params", "log-level=error:keyint=50"}, "25", 8, ".mkv"};
 const SourceKind kMpeg4 = {"Mpeg4", {"-c:v", "mpeg4", "-g", "50"}, "25", 6, ".mp4"};
 
-// Made once per run and shared, like the clips of Media.h.
+// Shared by the run, like the clips of Media.h.
 QString MakeSource(const SourceKind& kind) {
-    static QTemporaryDir dir;
-    const QString path = dir.path() + '/' + kind.name + kind.extension;
-    if (QFileInfo::exists(path)) return path;
     const QString length = QString::number(kind.seconds);
-    RunProgram(
-        "ffmpeg",
+    return SharedMedia(
+        kind.name + QString(kind.extension),
         QStringList{
-            "-v", "error", "-y", "-f", "lavfi", "-i",
+            "-f", "lavfi", "-i",
             QStringLiteral("testsrc=size=320x240:rate=%1:duration=%2").arg(kind.rate, length), "-f",
             "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=" + length, "-shortest",
             "-pix_fmt", "yuv420p"} +
-            kind.video + QStringList{"-c:a", "aac", path});
-    return path;
+            kind.video + QStringList{"-c:a", "aac"});
 }
+
+const SharedMediaMaker kSources([] {
+    for (const SourceKind* kind :
+         {&kH264Gop250, &kH264Ntsc, &kH265OpenGop, &kH264Mov, &kH265Mkv, &kMpeg4})
+        MakeSource(*kind);
+});
 
 struct ProgramRun {
     int exitCode = -1;

@@ -12,7 +12,7 @@
 #include "platform/widgets/Contrast.h"
 #include "platform/widgets/ValueListEditor.h"
 #include "profiles/OptionAssembly.h"
-#include "test_profile_fixture.h"
+#include "support/ProfileFixture.h"
 
 namespace {
 

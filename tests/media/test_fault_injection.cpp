@@ -20,9 +20,9 @@
 #include "profiles/OutputSettings.h"
 #include "split/SplitJob.h"
 #include "support/Media.h"
+#include "support/PreferencesFixture.h"
+#include "support/ProfileFixture.h"
 #include "support/RealEncoder.h"
-#include "test_preferences_fixture.h"
-#include "test_profile_fixture.h"
 
 namespace {
 
@@ -107,15 +107,19 @@ void PrintTo(const TMediaFault& fault, std::ostream* os) {
     *os << fault.name;
 }
 
+QString WholeSource() {
+    return SharedMedia("faststart_40.mp4",
+                       {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=40", "-f",
+                        "lavfi", "-i", "sine=sample_rate=44100:duration=40", "-shortest",
+                        "-pix_fmt", "yuv420p", "-movflags", "+faststart"});
+}
+
+const SharedMediaMaker kWholeSource([] { WholeSource(); });
+
 // 40 s with its index at the front, cut off after 55 % of its bytes: it
 // opens as 40 s long, and reading runs dry about halfway.
 QString TruncatedSource(const QString& appDir) {
-    const QString whole = appDir + "whole.mp4";
-    RunProgram("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i",
-                          "testsrc=size=320x240:rate=25:duration=40", "-f", "lavfi", "-i",
-                          "sine=sample_rate=44100:duration=40", "-shortest", "-pix_fmt", "yuv420p",
-                          "-movflags", "+faststart", whole});
-    QFile in(whole);
+    QFile in(WholeSource());
     EXPECT_TRUE(in.open(QIODevice::ReadOnly));
     QFile out(appDir + "truncated.mp4");
     EXPECT_TRUE(out.open(QIODevice::WriteOnly));

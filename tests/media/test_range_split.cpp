@@ -1,6 +1,5 @@
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -8,15 +7,14 @@
 #include "platform/seams/MessageBox.h"
 #include "profiles/OutputSettings.h"
 #include "split/SplitJob.h"
+#include "support/BuiltEncoder.h"
 #include "test_range_fixture.h"
 
 // A range marked with a key and a button reaches the real encoder through
 // the time fields, as the split job reads them.
 TEST_F(RangeWindow, MarkedRangeSplitsThroughTheRealEncoder) {
-    const QString encoder = QStringLiteral(VANTREL_APP_DIR "/wmaspi.dll");
-    if (!QFile::exists(encoder)) GTEST_SKIP() << "the encoder is not built";
     loadPaused(30, 30);
-    QFile::copy(encoder, appDir() + "wmaspi.dll");
+    ASSERT_TRUE(CopyBuiltEncoder(appDir())) << "the encoder is not built";
     writeFile("Profiles/Test.apf", "[Main]\nType=mp4\n");
     QDir().mkpath(appDir() + "out");
     MainForm->cmbProfile->addItem("Test");

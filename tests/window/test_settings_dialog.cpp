@@ -7,7 +7,7 @@
 
 #include "app/Main.h"
 #include "platform/seams/MessageBox.h"
-#include "test_preferences_fixture.h"
+#include "support/PreferencesFixture.h"
 
 using SettingsDialog = PreferencesFixture;
 

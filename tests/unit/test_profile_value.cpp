@@ -10,7 +10,7 @@
 #include "profiles/CurrentProfile.h"
 #include "profiles/OptionAssembly.h"
 #include "profiles/OptionRows.h"
-#include "test_profile_fixture.h"
+#include "support/ProfileFixture.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "platform/system/FileHelpers.h"
 #include "profiles/OptionAssembly.h"
 #include "support/Media.h"
-#include "test_profile_fixture.h"
+#include "support/ProfileFixture.h"
 
 namespace {
 

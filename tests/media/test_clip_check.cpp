@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -142,10 +141,8 @@ TEST(ClipCheck, DetailsListClipsThenNotes) {
 class ShippedProfileJob : public AppFixture, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(ShippedProfileJob, ClipsPassTheCheck) {
-    const QString encoder = QStringLiteral(VANTREL_APP_DIR "/wmaspi.dll");
-    if (!QFile::exists(encoder)) GTEST_SKIP() << "the encoder is not built";
     installShippedData();
-    CopyBuiltEncoder(appDir());
+    ASSERT_TRUE(CopyBuiltEncoder(appDir())) << "the encoder is not built";
     QDir().mkpath(appDir() + "out");
     createWindows();
     MainForm->cmbProfile->setCurrentText(GetParam());

@@ -5,7 +5,7 @@
 
 #include "app/Main.h"
 #include "platform/widgets/ValueListEditor.h"
-#include "test_profile_fixture.h"
+#include "support/ProfileFixture.h"
 
 using CurrentProfile = ProfileFixture;
 

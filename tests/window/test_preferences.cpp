@@ -10,7 +10,7 @@
 #include "platform/seams/MessageBox.h"
 #include "prefs/Preferences.h"
 #include "support/FileLimits.h"
-#include "test_preferences_fixture.h"
+#include "support/PreferencesFixture.h"
 
 using Preferences = PreferencesFixture;
 

@@ -4,7 +4,7 @@
 
 #include "platform/logic/PlatformError.h"
 #include "profiles/CurrentProfile.h"
-#include "test_profile_fixture.h"
+#include "support/ProfileFixture.h"
 
 namespace {
 

@@ -34,10 +34,8 @@ std::string CaseName(const ::testing::TestParamInfo<SourceCase>& info) {
 
 QString InContainer(const QString& source, const QString& extension) {
     if (source.endsWith(extension)) return source;
-    const QString copy = source.left(source.lastIndexOf('.')) + extension;
-    if (!QFileInfo::exists(copy))
-        RunProgram("ffmpeg", {"-v", "error", "-y", "-i", source, "-map", "0", "-c", "copy", copy});
-    return copy;
+    return SharedMedia(QFileInfo(source).completeBaseName() + extension,
+                       {"-i", source, "-map", "0", "-c", "copy"});
 }
 
 // Where the player's clock starts: MPEG-TS does not start at 0.

@@ -1,4 +1,4 @@
-#include "test_profile_fixture.h"
+#include "support/ProfileFixture.h"
 
 #include "platform/widgets/ValueListEditor.h"
 

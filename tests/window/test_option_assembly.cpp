@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "profiles/OptionAssembly.h"
-#include "test_profile_fixture.h"
+#include "support/ProfileFixture.h"
 
 using OptionAssembly = ProfileFixture;
 
