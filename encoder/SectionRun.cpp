@@ -32,7 +32,7 @@ int CutWithFfmpeg(const Section& section) {
         RunFfmpeg(ffmpeg, FfmpegArguments(section, kProgressFd), kProgressFd);
     if (!result.started) return Fail(2, "Unable to start ffmpeg: " + result.startError);
     if (result.stopped != TStopReason::None) {
-        output.RemoveIfUnplayable();
+        output.RemoveIfUnplayable(section);
         return ReportStopped();
     }
     if (result.exitCode != 0) {

@@ -60,6 +60,7 @@ struct StopCase {
 const QStringList kExact = {"-c", "copy", "-cut", "exact"};
 const QStringList kKeyFrame = {"-c", "copy", "-cut", "keyframe"};
 const QStringList kEncode = {"-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac"};
+const QStringList kSoundOnly = {"-vn", "-c:a", "aac"};
 
 const StopCase kStopCases[] = {
     {"ExactAtOnce", &kOneKeyFrame, kExact, SIGTERM, 0, -1},
@@ -73,6 +74,8 @@ const StopCase kStopCases[] = {
     {"EncodeEarly", &kOneKeyFrame, kEncode, SIGTERM, 100, -1},
     {"EncodeLater", &kOneKeyFrame, kEncode, SIGINT, 300, -1},
     {"EncodeMidClip", &kOneKeyFrame, kEncode, SIGTERM, 0, 1},
+    // A clip of sound alone was asked for: it stays without video.
+    {"SoundOnlyMidClip", &kOneKeyFrame, kSoundOnly, SIGTERM, 0, 1},
 };
 
 void PrintTo(const StopCase& c, std::ostream* os) {
@@ -135,8 +138,8 @@ TEST_P(CutStop, LeavesAPlayableClipOrNone) {
     EXPECT_EQ(PlaybackProblem(clip), "") << output.toStdString();
     QString packets;
     RunProgram("ffprobe",
-               {"-v", "error", "-select_streams", "v:0", "-show_entries", "packet=pts", "-of",
-                "csv=p=0", clip},
+               {"-v", "error", "-select_streams", c.options.contains("-vn") ? "a:0" : "v:0",
+                "-show_entries", "packet=pts", "-of", "csv=p=0", clip},
                &packets);
     EXPECT_FALSE(packets.trimmed().isEmpty()) << output.toStdString();
 }
