@@ -6,11 +6,15 @@
 #include <unistd.h>
 
 #include <QDeadlineTimer>
+#include <QJsonDocument>
+#include <QStandardPaths>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "encoder/Output.h"
+#include "encoder/Section.h"
 #include "platform/system/ChildProcess.h"
 #include "platform/system/Descriptor.h"
 
@@ -206,7 +210,17 @@ FfmpegResult RunFfmpeg(const QString& program, const QStringList& arguments, int
     return Run(program, arguments, progressFd, {}, TStops::Heed);
 }
 
-FfmpegResult RunFfprobe(const QString& program, const QStringList& arguments, int reportFd,
-                        const std::function<void(const QByteArray&)>& onLine, TStops stops) {
-    return Run(program, arguments, reportFd, onLine, stops);
+std::optional<QJsonObject> ProbeFile(const QStringList& arguments, const QString& path,
+                                     TStops stops) {
+    const QString ffprobe = QStandardPaths::findExecutable(QStringLiteral("ffprobe"));
+    if (ffprobe.isEmpty()) return std::nullopt;
+    const int reportFd = 3;
+    QByteArray report;
+    const FfmpegResult result =
+        Run(ffprobe,
+            QStringList{"-v", "quiet"} + arguments +
+                QStringList{"-of", "json", "-o", "pipe:" + QString::number(reportFd), AsFile(path)},
+            reportFd, [&](const QByteArray& line) { report += line; }, stops);
+    if (!result.started || result.exitCode != 0) return QJsonObject();
+    return QJsonDocument::fromJson(report).object();
 }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
-#include <functional>
+#include <optional>
 
 #include "encoder/StopSignals.h"
 
@@ -24,9 +25,10 @@ struct FfmpegResult final {
 // program's end. Needs PrepareStopSignals() first.
 FfmpegResult RunFfmpeg(const QString& program, const QStringList& arguments, int progressFd);
 
-// The same for ffprobe: the lines it writes to file descriptor reportFd go
-// to onLine. A check made after a stop, such as that of a stopped clip,
-// does not heed stops.
+// ffprobe's JSON report on one file ("-v quiet", "-of json" and the file
+// are added to the arguments): none when ffprobe is not on the PATH, an
+// empty object when it cannot read the file. A check made after a stop,
+// such as that of a stopped clip, does not heed stops.
 enum class TStops { Heed, Ignore };
-FfmpegResult RunFfprobe(const QString& program, const QStringList& arguments, int reportFd,
-                        const std::function<void(const QByteArray&)>& onLine, TStops stops);
+std::optional<QJsonObject> ProbeFile(const QStringList& arguments, const QString& path,
+                                     TStops stops);

@@ -3,9 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QStandardPaths>
 #include <QtEndian>
 
 #include "encoder/FfmpegRun.h"
@@ -14,7 +12,6 @@
 
 namespace {
 
-const int kReportFd = 3;
 // Far more than any real index; a larger one is not read through.
 const qint64 kLargestIndex = qint64(64) << 20;
 
@@ -70,27 +67,16 @@ QString StringOf(const QJsonObject& object, const QString& key) {
 
 QString KeyFrameCutTimecode(const Section& section) {
     if (!MayHoldTimecode(section.source)) return {};
-    const QString ffprobe = QStandardPaths::findExecutable(QStringLiteral("ffprobe"));
-    if (ffprobe.isEmpty()) return {};
     const bool fromMarkedStart = TakesFilter(section.options, true) || TrimsToMarkedStart(section);
-    QStringList arguments = {"-v", "quiet", "-select_streams", "v:0"};
+    QStringList arguments = {"-select_streams", "v:0"};
     // The first packet after ffmpeg's own seek: the key frame it copies from.
     if (!fromMarkedStart)
         arguments << "-read_intervals" << '+' + FfmpegSeconds(section.start) + "%+#1";
     arguments << "-show_entries"
               << "packet=pts_time:stream=r_frame_rate,start_time:stream_tags=timecode:"
-                 "format=start_time:format_tags=timecode"
-              << "-of"
-              << "json"
-              << "-o"
-              << "pipe:" + QString::number(kReportFd) << AsFile(section.source);
-    QByteArray report;
-    const FfmpegResult result = RunFfprobe(
-        ffprobe, arguments, kReportFd, [&](const QByteArray& line) { report += line; },
-        TStops::Heed);
-    if (!result.started || result.exitCode != 0) return {};
-
-    const QJsonObject all = QJsonDocument::fromJson(report).object();
+                 "format=start_time:format_tags=timecode";
+    const QJsonObject all =
+        ProbeFile(arguments, section.source, TStops::Heed).value_or(QJsonObject());
     const QJsonObject stream = all.value("streams").toArray().first().toObject();
     const QJsonObject format = all.value("format").toObject();
     QString timecode = StringOf(stream.value("tags").toObject(), "timecode");

@@ -1,6 +1,5 @@
 #include "platform/media/FrameTimes.h"
 
-#include <QFile>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -8,6 +7,8 @@
 extern "C" {
 #include <libavformat/avformat.h>
 }
+
+#include "platform/media/VideoFile.h"
 
 namespace {
 
@@ -25,24 +26,23 @@ struct TScan {
 }  // namespace
 
 struct TFrameTimes::Impl {
-    AVFormatContext* context = nullptr;
+    explicit Impl(const QString& path) : file(path) {}
+
+    TVideoFile file;
     AVPacket* packet = av_packet_alloc();
     int stream = -1;
     double timeBase = 0;
     double fileStart = 0;
 
-    ~Impl() {
-        av_packet_free(&packet);
-        avformat_close_input(&context);
-    }
+    ~Impl() { av_packet_free(&packet); }
 
     double Seconds(int64_t timestamp) const { return timestamp * timeBase - fileStart; }
 
     bool SeekKeyFrame(double seconds) {
         const auto target = static_cast<int64_t>(std::floor((seconds + fileStart) / timeBase));
         // Before the first key frame there is none to land on: the first.
-        return avformat_seek_file(context, stream, INT64_MIN, target, target, 0) >= 0 ||
-               avformat_seek_file(context, stream, INT64_MIN, target, INT64_MAX, 0) >= 0;
+        return avformat_seek_file(file.Context(), stream, INT64_MIN, target, target, 0) >= 0 ||
+               avformat_seek_file(file.Context(), stream, INT64_MIN, target, INT64_MAX, 0) >= 0;
     }
 
     // From the first key frame read after a seek to `from` (some demuxers
@@ -54,7 +54,7 @@ struct TFrameTimes::Impl {
         if (!SeekKeyFrame(from)) return std::nullopt;
         std::optional<TScan> scan;
         int later = 0;
-        while (later <= MaxReordered && av_read_frame(context, packet) >= 0) {
+        while (later <= MaxReordered && av_read_frame(file.Context(), packet) >= 0) {
             const bool ours = packet->stream_index == stream && packet->pts != AV_NOPTS_VALUE;
             const bool key = packet->flags & AV_PKT_FLAG_KEY;
             const double shown = Seconds(packet->pts);
@@ -70,21 +70,17 @@ struct TFrameTimes::Impl {
     }
 };
 
-TFrameTimes::TFrameTimes(const QString& path) : d_(std::make_unique<Impl>()) {
-    if (!d_->packet ||
-        avformat_open_input(&d_->context, QFile::encodeName(path).constData(), nullptr, nullptr) <
-            0 ||
-        avformat_find_stream_info(d_->context, nullptr) < 0)
-        return;
-    const int index = av_find_best_stream(d_->context, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    if (index < 0) return;
-    for (unsigned i = 0; i < d_->context->nb_streams; ++i)
-        if (int(i) != index) d_->context->streams[i]->discard = AVDISCARD_ALL;
+TFrameTimes::TFrameTimes(const QString& path) : d_(std::make_unique<Impl>(path)) {
+    if (!d_->packet || !d_->file.IsOpen()) return;
+    AVFormatContext* context = d_->file.Context();
+    const int index = d_->file.StreamIndex();
+    for (unsigned i = 0; i < context->nb_streams; ++i)
+        if (int(i) != index) context->streams[i]->discard = AVDISCARD_ALL;
     d_->stream = index;
-    d_->timeBase = av_q2d(d_->context->streams[index]->time_base);
+    d_->timeBase = av_q2d(d_->file.Stream()->time_base);
     // The player counts from the file's start, not from the stream's.
-    if (d_->context->start_time != AV_NOPTS_VALUE)
-        d_->fileStart = d_->context->start_time / double(AV_TIME_BASE);
+    if (context->start_time != AV_NOPTS_VALUE)
+        d_->fileStart = context->start_time / double(AV_TIME_BASE);
 }
 
 TFrameTimes::~TFrameTimes() = default;

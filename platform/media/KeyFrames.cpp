@@ -1,6 +1,5 @@
 #include "platform/media/KeyFrames.h"
 
-#include <QFile>
 #include <algorithm>
 #include <cstdint>
 
@@ -8,12 +7,9 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
-namespace {
+#include "platform/media/VideoFile.h"
 
-struct TInput {
-    AVFormatContext* context = nullptr;
-    ~TInput() { avformat_close_input(&context); }
-};
+namespace {
 
 struct TPacket {
     AVPacket* packet = av_packet_alloc();
@@ -60,26 +56,23 @@ QVector<int64_t> ScannedKeyFrames(AVFormatContext* context, int stream) {
 }  // namespace
 
 QVector<qint32> ReadKeyFrameTimes(const QString& path) {
-    TInput input;
-    if (avformat_open_input(&input.context, QFile::encodeName(path).constData(), nullptr,
-                            nullptr) < 0 ||
-        avformat_find_stream_info(input.context, nullptr) < 0)
-        return {};
-    const int index = av_find_best_stream(input.context, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    if (index < 0) return {};
-    AVStream* stream = input.context->streams[index];
+    const TVideoFile input(path);
+    if (!input.IsOpen()) return {};
+    AVFormatContext* context = input.Context();
+    const int index = input.StreamIndex();
+    AVStream* stream = input.Stream();
     QVector<int64_t> times = IndexedKeyFrames(stream);
     if (times.isEmpty()) {
-        times = ScannedKeyFrames(input.context, index);
+        times = ScannedKeyFrames(context, index);
     } else {
-        const int64_t delay = KeyFrameDelay(input.context, index);
+        const int64_t delay = KeyFrameDelay(context, index);
         for (int64_t& time : times) time += delay;
     }
     // The player counts from the file's start, not from the stream's.
-    const int64_t fileStart = input.context->start_time == AV_NOPTS_VALUE
-                                  ? 0
-                                  : av_rescale_q(input.context->start_time, AVRational{1, AV_TIME_BASE},
-                                                 stream->time_base);
+    const int64_t fileStart =
+        context->start_time == AV_NOPTS_VALUE
+            ? 0
+            : av_rescale_q(context->start_time, AVRational{1, AV_TIME_BASE}, stream->time_base);
     QVector<qint32> milliseconds;
     for (const int64_t time : times) {
         // Toward the earlier millisecond, as the player's position is.

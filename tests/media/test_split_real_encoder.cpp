@@ -44,7 +44,18 @@ int CountFrames(const QString& file) {
 
 }  // namespace
 
-using RealEncoder = RealEncoderFixture;
+class RealEncoder : public RealEncoderFixture {
+protected:
+    // 00:00:10 to 00:00:20 of a 30 s clip in three sections of equal length.
+    void ExpectThreeEqualSections(const QString& clip) {
+        split(clip, "00:00:10", "00:00:20", 3);
+        EXPECT_EQ(MessageBoxSeam::ShownBoxes().last().caption, "Completed");
+        for (int i = 1; i <= 3; ++i)
+            EXPECT_NEAR(ProbeDuration(output(QString("clip_30_Clip%1.mp4").arg(i))), 10.0 / 3,
+                        0.08)
+                << i;
+    }
+};
 
 TEST_F(RealEncoder, SingleAndEqualSectionsNamesAndDurations) {
     const QString clip = MakeClip(30);
@@ -53,11 +64,7 @@ TEST_F(RealEncoder, SingleAndEqualSectionsNamesAndDurations) {
     EXPECT_EQ(MessageBoxSeam::ShownBoxes().last().caption, "Completed");
     EXPECT_NEAR(ProbeDuration(output("clip_30_Clip1.mp4")), 10.0, 0.04);
     QFile::remove(output("clip_30_Clip1.mp4"));
-    split(clip, "00:00:10", "00:00:20", 3);
-    EXPECT_EQ(MessageBoxSeam::ShownBoxes().last().caption, "Completed");
-    for (int i = 1; i <= 3; ++i)
-        EXPECT_NEAR(ProbeDuration(output(QString("clip_30_Clip%1.mp4").arg(i))), 10.0 / 3, 0.08)
-            << i;
+    ExpectThreeEqualSections(clip);
 }
 
 // The sections' command lines tile the range exactly (see SplitUnits); the
@@ -88,11 +95,7 @@ TEST_F(RealEncoder, GermanDecimalCommasCutTheSameTimes) {
         << MessageBoxSeam::ShownBoxes().last().text.toStdString();
     EXPECT_NEAR(ProbeDuration(output("clip_30_Clip1.mp4")), 1.5, 0.04);
     QFile::remove(output("clip_30_Clip1.mp4"));
-    split(clip, "00:00:10", "00:00:20", 3);
-    EXPECT_EQ(MessageBoxSeam::ShownBoxes().last().caption, "Completed");
-    for (int i = 1; i <= 3; ++i)
-        EXPECT_NEAR(ProbeDuration(output(QString("clip_30_Clip%1.mp4").arg(i))), 10.0 / 3, 0.08)
-            << i;
+    ExpectThreeEqualSections(clip);
 }
 
 TEST_F(RealEncoder, FileNameWithBlanksAndAQuote) {
