@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <functional>
 #include <ostream>
 
 #include "encoder/smartcut/Bitstream.h"
 #include "encoder/smartcut/LibAv.h"
-#include "platform/logic/Numbers.h"
+#include "support/BuiltEncoder.h"
+#include "support/ExactCutRun.h"
+#include "support/HeaderTrace.h"
 #include "support/Media.h"
 
 extern "C" {
@@ -24,42 +24,14 @@ extern "C" {
 
 namespace {
 
-const QString kEncoder = QStringLiteral(VANTREL_APP_DIR "/wmaspi.dll");
-
-QString Folder() {
-    static QTemporaryDir dir;
-    return dir.path() + '/';
-}
-
-QString RunMergedOutput(const QString& program, const QStringList& arguments,
-                        int* exitCode = nullptr) {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    process.waitForFinished(300000);
-    if (exitCode)
-        *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return QString::fromUtf8(process.readAll());
-}
-
-// A generated 25 fps source with the given video options, no audio, shared
-// by the run.
-QString Generate(const QString& name, const QStringList& video, double seconds = 6) {
-    return SharedMedia(name, QStringList{"-f", "lavfi", "-i",
-                                         QStringLiteral("testsrc=size=320x240:rate=25:duration=%1")
-                                             .arg(seconds),
-                                         "-pix_fmt", "yuv420p"} +
-                                 video);
-}
-
 const QStringList kH264 = {"-c:v", "libx264", "-bf", "2", "-g", "50"};
 // "hvc1", whose record promises every parameter set.
 const QStringList kH265 = {"-c:v", "libx265", "-x265-params", "log-level=error:keyint=50",
                            "-tag:v", "hvc1"};
 
 const SharedMediaMaker kEntrySources([] {
-    Generate("entry_h264.mp4", kH264);
-    Generate("entry_h265.mp4", kH265);
+    GenerateVideo("entry_h264.mp4", kH264);
+    GenerateVideo("entry_h265.mp4", kH265);
 });
 
 // Copies a file's video packets into another file, changed on the way: the
@@ -112,7 +84,7 @@ void Remux(const QString& from, const QString& to,
 
 // Rewrites every length field of an H.264 source to lengthSize bytes.
 QString WithLengthFields(const QString& source, int lengthSize, const QString& name) {
-    const QString path = Folder() + name;
+    const QString path = ScratchFolder() + name;
     StreamFormat format;
     format.codec = VideoCodec::H264;
     Remux(
@@ -130,135 +102,6 @@ QString WithLengthFields(const QString& source, int lengthSize, const QString& n
             std::copy(data.begin(), data.end(), packet->data);
         });
     return path;
-}
-
-struct CutRun {
-    int exitCode = -1;
-    QString output;
-};
-
-CutRun ExactCut(const QString& source, double start, double length, const QString& clip) {
-    CutRun run;
-    run.output = RunMergedOutput(kEncoder,
-                                 {"-y", "-i", source, "-ss", QString::number(start), "-t",
-                                  QString::number(length), "-c", "copy", "-cut", "exact", clip},
-                                 &run.exitCode);
-    return run;
-}
-
-double Seconds(const QString& text) {
-    double value = -1;
-    TryParseFloat(text.trimmed(), '.', &value);
-    return value;
-}
-
-// The source's frames in [start, start + length), by their packets' times.
-int FramesIn(const QString& source, double start, double length) {
-    QString out;
-    RunProgram("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries",
-                           "packet=pts_time", "-of", "csv=p=0", source},
-               &out);
-    int count = 0;
-    for (const QString& line : out.split('\n', Qt::SkipEmptyParts)) {
-        const double t = Seconds(line);
-        count += t >= start - 1e-6 && t < start + length - 1e-6;
-    }
-    return count;
-}
-
-int DecodedFrames(const QString& file) {
-    QString out;
-    RunProgram("ffprobe", {"-v", "error", "-count_frames", "-select_streams", "v:0",
-                           "-show_entries", "stream=nb_read_frames", "-of", "csv=p=0", file},
-               &out);
-    return out.trimmed().toInt();
-}
-
-// The worst frame's PSNR (all planes) of the clip against the source's
-// frames from start on, as ffmpeg's psnr filter reports it.
-double WorstPsnr(const QString& clip, const QString& source, double start) {
-    const QString graph = QStringLiteral(
-                              "[1:v]trim=start=%1,setpts=PTS-STARTPTS[s];"
-                              "[0:v]setpts=PTS-STARTPTS[c];[c][s]psnr=shortest=1")
-                              .arg(start - 0.001);
-    const QString log = RunMergedOutput(
-        "ffmpeg", {"-nostats", "-i", clip, "-i", source, "-lavfi", graph, "-f", "null", "-"});
-    static const QRegularExpression worst(QStringLiteral(R"(PSNR y:.* min:(\S+))"));
-    const QString value = worst.match(log).captured(1);
-    return value == "inf" ? 1000 : value.isEmpty() ? -1 : Seconds(value);
-}
-
-// What a cut must give: every frame of the section, each close to the
-// source's; or a failure with a reason.
-void ExpectCorrectClipOrReason(const CutRun& run, const QString& clip, const QString& source,
-                               double start, double length) {
-    if (run.exitCode == 3) {
-        EXPECT_TRUE(run.output.contains("Encoding failed: ")) << run.output.toStdString();
-        // No partial clip.
-        EXPECT_FALSE(QFileInfo::exists(clip));
-        return;
-    }
-    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
-    EXPECT_EQ(DecodedFrames(clip), FramesIn(source, start, length)) << run.output.toStdString();
-    EXPECT_GE(WorstPsnr(clip, source, start), 35) << run.output.toStdString();
-}
-
-// What trace_headers shows of a file's parameter sets and slices.
-struct ParameterSet {
-    QString kind;  // "VPS", "SPS", "PPS"
-    int id = -1;
-    int packet = -1;  // -1: the sample entry
-};
-
-struct HeaderTrace {
-    QList<ParameterSet> sets;
-    QList<QList<int>> slicePps;  // per packet: the PPS ids its slices use
-    QList<int> tiers;            // every general_tier_flag
-};
-
-HeaderTrace TraceHeaders(const QString& file) {
-    const QString log = RunMergedOutput("ffmpeg", {"-nostats", "-i", file, "-map", "0:v:0", "-c",
-                                                   "copy", "-bsf:v", "trace_headers", "-f",
-                                                   "null", "-"});
-    static const QRegularExpression line(QStringLiteral(R"(\[trace_headers @ [^\]]+\] (.*))"));
-    static const QRegularExpression field(QStringLiteral(R"(^\d+\s+(\S+)\s+[01]+ = (-?\d+)$)"));
-    HeaderTrace trace;
-    QString unit;
-    int packet = -1;
-    for (const QString& text : log.split('\n')) {
-        const QString content = line.match(text).captured(1).trimmed();
-        if (content.isEmpty()) continue;
-        const QRegularExpressionMatch f = field.match(content);
-        if (!f.hasMatch()) {
-            unit = content;
-            if (content.startsWith("Packet:")) {
-                ++packet;
-                trace.slicePps.append(QList<int>());
-            }
-            continue;
-        }
-        const QString name = f.captured(1);
-        const int value = f.captured(2).toInt();
-        if (name == "general_tier_flag") trace.tiers << value;
-        if (name == "vps_video_parameter_set_id") trace.sets.append({"VPS", value, packet});
-        if (name == "sps_seq_parameter_set_id" ||
-            (name == "seq_parameter_set_id" && unit == "Sequence Parameter Set"))
-            trace.sets.append({"SPS", value, packet});
-        if (name == "pps_pic_parameter_set_id" ||
-            (name == "pic_parameter_set_id" && unit == "Picture Parameter Set"))
-            trace.sets.append({"PPS", value, packet});
-        if (packet >= 0 && (name == "slice_pic_parameter_set_id" ||
-                            (name == "pic_parameter_set_id" && unit == "Slice Header")))
-            trace.slicePps.last() << value;
-    }
-    return trace;
-}
-
-QList<int> Ids(const HeaderTrace& trace, const QString& kind, bool inEntry) {
-    QList<int> ids;
-    for (const ParameterSet& set : trace.sets)
-        if (set.kind == kind && (set.packet < 0) == inEntry) ids << set.id;
-    return ids;
 }
 
 // The stored codec record, as ffprobe dumps it.
@@ -321,17 +164,17 @@ class ExactCutEntry : public ::testing::TestWithParam<EntryCase> {};
 // pictures on the source's own.
 TEST_P(ExactCutEntry, DeclaresTheNewParameterSets) {
     const EntryCase& c = GetParam();
-    QString source = Generate(c.h265 ? "entry_h265.mp4" : "entry_h264.mp4", c.h265 ? kH265 : kH264);
+    QString source = GenerateVideo(c.h265 ? "entry_h265.mp4" : "entry_h264.mp4", c.h265 ? kH265 : kH264);
     if (QString(c.extension) == ".mkv") {
         // The same record, in Matroska.
         source = SharedMedia(QFileInfo(source).completeBaseName() + ".mkv",
                              {"-i", source, "-c", "copy"});
     }
-    const QString clip = Folder() + c.name + c.extension;
-    const CutRun run = ExactCut(source, 1.3, 3, clip);
+    const QString clip = ScratchFolder() + c.name + c.extension;
+    const ProgramRun run = RunExactCut(source, 1.3, 3, clip);
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
     const HeaderTrace trace = TraceHeaders(clip);
-    ASSERT_GE(trace.slicePps.size(), 10);
+    ASSERT_GE(trace.packets.size(), 10);
     const bool mp4 = QString(c.extension) != ".mkv";
     const QByteArray record = CodecRecord(clip);
     ASSERT_FALSE(record.isEmpty());
@@ -345,11 +188,12 @@ TEST_P(ExactCutEntry, DeclaresTheNewParameterSets) {
         EXPECT_TRUE(Ids(trace, "PPS", false).isEmpty());
         const QList<int> entryPps = Ids(trace, "PPS", true);
         EXPECT_GE(entryPps.size(), 2);
-        const int headPps = trace.slicePps.first().value(0, -1);
-        const int copiedPps = trace.slicePps.last().value(0, -1);
+        const int headPps = trace.packets.first().value(0).ppsId;
+        const int copiedPps = trace.packets.last().value(0).ppsId;
         EXPECT_NE(headPps, copiedPps);
-        for (const QList<int>& slices : trace.slicePps)
-            for (int id : slices) EXPECT_TRUE(entryPps.contains(id)) << id;
+        for (const QList<TracedSlice>& slices : trace.packets)
+            for (const TracedSlice& slice : slices)
+                EXPECT_TRUE(entryPps.contains(slice.ppsId)) << slice.ppsId;
         return;
     }
     if (mp4) {
@@ -361,7 +205,7 @@ TEST_P(ExactCutEntry, DeclaresTheNewParameterSets) {
     EXPECT_GE(Ids(trace, "SPS", false).size(), 2);
     EXPECT_GE(Ids(trace, "PPS", false).size(), 2);
     EXPECT_TRUE(std::any_of(trace.sets.begin(), trace.sets.end(),
-                            [](const ParameterSet& set) { return set.packet == 0; }));
+                            [](const TracedParameterSet& set) { return set.packet == 0; }));
     for (int tier : trace.tiers) EXPECT_EQ(tier, 0);
 }
 
@@ -379,11 +223,11 @@ INSTANTIATE_TEST_SUITE_P(, ExactCutEntry, ::testing::ValuesIn(kEntryCases),
 TEST(ExactCutEntryCopied, KeepsTheSourcesEntryWhenNothingIsEncoded) {
     // Closed groups without B-frames: nothing ties the section to its
     // neighbours.
-    const QString source = Generate("hvc1_closed.mp4", {"-c:v", "libx265", "-x265-params",
+    const QString source = GenerateVideo("hvc1_closed.mp4", {"-c:v", "libx265", "-x265-params",
                                                         "log-level=error:keyint=50:bframes=0",
                                                         "-tag:v", "hvc1"});
-    const QString clip = Folder() + "whole.mp4";
-    const CutRun run = ExactCut(source, 2, 2, clip);
+    const QString clip = ScratchFolder() + "whole.mp4";
+    const ProgramRun run = RunExactCut(source, 2, 2, clip);
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
     EXPECT_EQ(CodecTag(clip), CodecTag(source));
     EXPECT_EQ(CodecRecord(clip), CodecRecord(source));
@@ -392,10 +236,10 @@ TEST(ExactCutEntryCopied, KeepsTheSourcesEntryWhenNothingIsEncoded) {
 // The slice data of packets 15 to 25 overwritten: the frames after them,
 // up to the next key frame at 2 s, decode wrongly.
 QString DamagedSource() {
-    const QString path = Folder() + "damaged.mp4";
+    const QString path = ScratchFolder() + "damaged.mp4";
     if (QFileInfo::exists(path)) return path;
     Remux(
-        Generate("entry_h264.mp4", kH264), path, [](const QByteArray& record) { return record; },
+        GenerateVideo("entry_h264.mp4", kH264), path, [](const QByteArray& record) { return record; },
         [](AVPacket* packet, int index) {
             if (index >= 15 && index <= 25 && packet->size > 64)
                 std::fill(packet->data + 40, packet->data + packet->size, uint8_t(0x5a));
@@ -419,7 +263,7 @@ const HostileCase kHostileCases[] = {
     {"OneByteLengthFields",
      [] {
          // Units under 256 bytes: a small, flat picture without x264's SEI.
-         const QString source = Generate(
+         const QString source = GenerateVideo(
              "tiny.mkv", {"-vf", "scale=48:32", "-c:v", "libx264", "-crf", "45", "-g", "50",
                           "-bsf:v", "filter_units=remove_types=6"});
          return WithLengthFields(source, 1, "length1.mkv");
@@ -430,7 +274,7 @@ const HostileCase kHostileCases[] = {
          // Units under 64 KiB, while the frames encoded anew at the cut's
          // higher quality grow past that.
          const QString source =
-             Generate("noisy.mp4", {"-vf", "scale=960:540,noise=alls=40:allf=t", "-c:v",
+             GenerateVideo("noisy.mp4", {"-vf", "scale=960:540,noise=alls=40:allf=t", "-c:v",
                                     "libx264", "-crf", "38", "-bf", "2", "-g", "50"},
                       4);
          return WithLengthFields(source, 2, "length2.mp4");
@@ -438,9 +282,9 @@ const HostileCase kHostileCases[] = {
      1.3, 1.5},
     {"ShortPpsInTheSampleEntry",
      [] {
-         const QString path = Folder() + "shortpps.mp4";
+         const QString path = ScratchFolder() + "shortpps.mp4";
          Remux(
-             Generate("entry_h264.mp4", kH264), path,
+             GenerateVideo("entry_h264.mp4", kH264), path,
              [](const QByteArray& record) {
                  return RewrittenRecord(VideoCodec::H264, record, 4, {QByteArray(1, '\x68')},
                                         false);
@@ -453,9 +297,9 @@ const HostileCase kHostileCases[] = {
     {"KeyFlagOnH265TrailingPicture",
      [] {
          // Frame 30 claims to be a key frame; the section starts just after.
-         const QString path = Folder() + "falsekey.mkv";
+         const QString path = ScratchFolder() + "falsekey.mkv";
          Remux(
-             Generate("nob.mkv", {"-c:v", "libx265", "-x265-params",
+             GenerateVideo("nob.mkv", {"-c:v", "libx265", "-x265-params",
                                   "log-level=error:keyint=50:bframes=0"}),
              path, [](const QByteArray& record) { return record; },
              [](AVPacket* packet, int index) {
@@ -472,8 +316,8 @@ TEST_P(ExactCutHostile, GivesTheSectionsFramesOrAReason) {
     const HostileCase& c = GetParam();
     const QString source = c.make();
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
-    const QString clip = Folder() + c.name + QFileInfo(source).suffix().prepend('.');
-    const CutRun run = ExactCut(source, c.start, c.length, clip);
+    const QString clip = ScratchFolder() + c.name + QFileInfo(source).suffix().prepend('.');
+    const ProgramRun run = RunExactCut(source, c.start, c.length, clip);
     EXPECT_FALSE(run.output.contains("No exact cut")) << run.output.toStdString();
     ExpectCorrectClipOrReason(run, clip, source, c.start, c.length);
 }
@@ -483,7 +327,7 @@ INSTANTIATE_TEST_SUITE_P(, ExactCutHostile, ::testing::ValuesIn(kHostileCases),
 
 // What FFmpeg says of a damaged source reaches the helper's messages.
 TEST(ExactCutMessages, CarryFfmpegsComplaints) {
-    const CutRun run = ExactCut(DamagedSource(), 1.3, 3, Folder() + "complaints.mp4");
+    const ProgramRun run = RunExactCut(DamagedSource(), 1.3, 3, ScratchFolder() + "complaints.mp4");
     EXPECT_TRUE(run.output.contains(QRegularExpression("(^|\n)(?!time=|note=|Encoding)[^\n]*"
                                                        "(error|concealing|decode)")))
         << run.output.toStdString();
@@ -492,12 +336,10 @@ TEST(ExactCutMessages, CarryFfmpegsComplaints) {
 
 // A start no file can reach is refused, not wrapped around.
 TEST(ExactCutStart, FarBeyondAnyFileFailsWithAReason) {
-    const QString clip = Folder() + "far.mp4";
-    CutRun run;
-    run.output = RunMergedOutput(kEncoder,
-                                 {"-y", "-i", Generate("entry_h264.mp4", kH264), "-ss", "9e12",
-                                  "-t", "2", "-c", "copy", "-cut", "exact", clip},
-                                 &run.exitCode);
+    const QString clip = ScratchFolder() + "far.mp4";
+    const ProgramRun run =
+        RunMerged(BuiltEncoder, {"-y", "-i", GenerateVideo("entry_h264.mp4", kH264), "-ss",
+                                 "9e12", "-t", "2", "-c", "copy", "-cut", "exact", clip});
     EXPECT_EQ(run.exitCode, 3) << run.output.toStdString();
     EXPECT_TRUE(run.output.contains("Encoding failed: ")) << run.output.toStdString();
     EXPECT_FALSE(QFileInfo::exists(clip));
@@ -510,11 +352,11 @@ TEST(ExactCutStart, FarBeyondAnyFileFailsWithAReason) {
 // it was mostly encoded anew.
 TEST(ExactCutOpenGop, EncodesTheClipAndSaysSo) {
     const QString source =
-        Generate("opengop.mp4", {"-c:v", "libx264", "-bf", "3", "-x264-params",
+        GenerateVideo("opengop.mp4", {"-c:v", "libx264", "-bf", "3", "-x264-params",
                                  "keyint=50:min-keyint=50:scenecut=0:open-gop=1"},
                  8);
-    const QString clip = Folder() + "opengop_clip.mp4";
-    const CutRun run = ExactCut(source, 1.3, 5, clip);
+    const QString clip = ScratchFolder() + "opengop_clip.mp4";
+    const ProgramRun run = RunExactCut(source, 1.3, 5, clip);
     ExpectCorrectClipOrReason(run, clip, source, 1.3, 5);
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.output.contains(QRegularExpression("(^|\n)note=[^\n]* anew")))
@@ -523,8 +365,8 @@ TEST(ExactCutOpenGop, EncodesTheClipAndSaysSo) {
 
 // Starting on an IDR picture copies nearly everything, without a note.
 TEST(ExactCutOpenGop, ClosedSourceNeedsNoNote) {
-    const CutRun run = ExactCut(Generate("entry_h264.mp4", kH264), 1.9, 3,
-                                Folder() + "closed_clip.mp4");
+    const ProgramRun run = RunExactCut(GenerateVideo("entry_h264.mp4", kH264), 1.9, 3,
+                                ScratchFolder() + "closed_clip.mp4");
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
     EXPECT_FALSE(run.output.contains("note=")) << run.output.toStdString();
 }
@@ -532,13 +374,13 @@ TEST(ExactCutOpenGop, ClosedSourceNeedsNoNote) {
 // HDR10 and tier, as a Main-tier decoder and an HDR display need them, are
 // the source's in the frames encoded anew.
 TEST(ExactCutHdr, EncodedFramesKeepTierAndHdrMetadata) {
-    const QString source = Generate(
+    const QString source = GenerateVideo(
         "hdr.mkv", {"-c:v", "libx265", "-x265-params",
                     "log-level=error:keyint=50:level-idc=4.1:high-tier=0:"
                     "master-display=G(13250,34500)B(7500,3000)R(34000,16000)WP(15635,16450)"
                     "L(10000000,50):max-cll=1000,400"});
-    const QString clip = Folder() + "hdr_clip.mkv";
-    const CutRun run = ExactCut(source, 1.3, 2, clip);
+    const QString clip = ScratchFolder() + "hdr_clip.mkv";
+    const ProgramRun run = RunExactCut(source, 1.3, 2, clip);
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
     const HeaderTrace trace = TraceHeaders(clip);
     ASSERT_FALSE(trace.tiers.isEmpty());
@@ -573,8 +415,8 @@ class ExactCutContainerHdr : public ::testing::TestWithParam<const char*> {};
 // and "clli" boxes, Matroska's colour elements), not in SEI: the frames
 // encoded anew carry it as SEI.
 TEST_P(ExactCutContainerHdr, EncodedFramesCarryIt) {
-    const QString plain = Generate("plain_hevc.mkv", kH265);
-    const QString source = Folder() + "container_hdr" + GetParam();
+    const QString plain = GenerateVideo("plain_hevc.mkv", kH265);
+    const QString source = ScratchFolder() + "container_hdr" + GetParam();
     Remux(
         plain, source, [](const QByteArray& record) { return record; }, [](AVPacket*, int) {},
         [](AVStream* stream) {
@@ -599,14 +441,15 @@ TEST_P(ExactCutContainerHdr, EncodedFramesCarryIt) {
     // Read from the SEI itself: a newer decoder hands the container's
     // metadata to every picture too.
     const auto firstPictureSei = [](const QString& file) {
-        return RunMergedOutput(
-            "ffmpeg", {"-nostats", "-i", file, "-map", "0:v:0", "-c", "copy", "-frames:v", "1",
-                       "-bsf:v", "trace_headers", "-f", "null", "-"});
+        return RunMerged("ffmpeg", {"-nostats", "-i", file, "-map", "0:v:0", "-c", "copy",
+                                    "-frames:v", "1", "-bsf:v", "trace_headers", "-f", "null",
+                                    "-"})
+            .output;
     };
     ASSERT_FALSE(firstPictureSei(source).contains("max_content_light_level"))
         << "the fixture's pictures carry the metadata themselves";
-    const QString clip = Folder() + "container_hdr_clip" + GetParam();
-    const CutRun run = ExactCut(source, 1.3, 2, clip);
+    const QString clip = ScratchFolder() + "container_hdr_clip" + GetParam();
+    const ProgramRun run = RunExactCut(source, 1.3, 2, clip);
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
     const QString sei = firstPictureSei(clip);
     EXPECT_TRUE(

@@ -3,7 +3,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
@@ -23,6 +22,7 @@
 #include "split/SplitJob.h"
 #include "support/AppFixture.h"
 #include "support/BuiltEncoder.h"
+#include "support/ExactCutRun.h"
 #include "support/Media.h"
 
 // The lossless profile's exact cut, run through the encoder helper on
@@ -75,23 +75,6 @@ const SharedMediaMaker kSources([] {
         MakeSource(*kind);
 });
 
-struct ProgramRun {
-    int exitCode = -1;
-    QString output;  // standard output and error together, as the program reads them
-};
-
-ProgramRun RunMerged(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    ProgramRun run;
-    if (!process.waitForStarted(10000)) return run;
-    process.waitForFinished(300000);
-    run.output = QString::fromUtf8(process.readAll());
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return run;
-}
-
 QStringList ProbeLines(const QStringList& arguments) {
     QString out;
     RunProgram("ffprobe", QStringList{"-v", "error", "-of", "csv=p=0"} + arguments, &out);
@@ -119,54 +102,6 @@ QList<double> FrameTimes(const QString& file) {
         times << Number(line);
     std::sort(times.begin(), times.end());
     return times;
-}
-
-QList<double> KeyFrameTimes(const QString& file) {
-    QList<double> times;
-    for (const QString& line :
-         ProbeLines({"-select_streams", "v:0", "-show_entries", "packet=pts_time,flags", file}))
-        if (line.section(',', 1).startsWith('K')) times << Number(line.section(',', 0, 0));
-    return times;
-}
-
-// ffmpeg's md5 of every decoded video frame, in display order; with first
-// and count, only those frames.
-QStringList FrameMd5s(const QString& file, int first = -1, int count = 0) {
-    QStringList arguments = {"-v", "error", "-i", file, "-map", "0:v:0"};
-    if (first >= 0)
-        arguments << "-vf"
-                  << QStringLiteral("select=between(n\\,%1\\,%2)").arg(first).arg(first + count - 1)
-                  << "-fps_mode"
-                  << "passthrough";
-    QString out;
-    RunProgram("ffmpeg", arguments + QStringList{"-f", "framemd5", "-"}, &out);
-    QStringList md5s;
-    for (const QString& line : out.split('\n', Qt::SkipEmptyParts))
-        if (!line.startsWith('#')) md5s << line.section(',', 5).trimmed();
-    return md5s;
-}
-
-// Luma PSNR of each frame of the clip against the source's frames from first.
-QList<double> FramePsnr(const QString& clip, const QString& source, int first, int count,
-                        const QString& statsFile) {
-    const QString graph =
-        QStringLiteral(
-            "[1:v]select=between(n\\,%1\\,%2),setpts=N/TB[s];[0:v]setpts=N/TB[c];[c][s]psnr="
-            "stats_file=%3")
-            .arg(first)
-            .arg(first + count - 1)
-            .arg(statsFile);
-    RunProgram("ffmpeg",
-               {"-v", "error", "-i", clip, "-i", source, "-lavfi", graph, "-f", "null", "-"});
-    QFile stats(statsFile);
-    QList<double> values;
-    if (!stats.open(QIODevice::ReadOnly)) return values;
-    static const QRegularExpression luma(QStringLiteral(R"(psnr_y:(\S+))"));
-    for (const QString& line : QString::fromUtf8(stats.readAll()).split('\n', Qt::SkipEmptyParts)) {
-        const QString value = luma.match(line).captured(1);
-        values << (value == "inf" ? 1000 : Number(value));
-    }
-    return values;
 }
 
 QStringList PacketHashes(const QString& file) {
@@ -245,7 +180,7 @@ TEST_P(ExactCut, HoldsTheSectionsFramesWithTheCopiedPartUnchanged) {
     EXPECT_GE(identical, frames - copiedFrom - 4);
     for (int i = copiedFrom; i < copiedFrom + identical; ++i)
         EXPECT_EQ(clipMd5[i], sourceMd5[i]) << "frame " << i;
-    const QList<double> psnr = FramePsnr(clip, source, first, frames, out("psnr.log"));
+    const QList<double> psnr = FramePsnr(clip, source, first, frames);
     ASSERT_EQ(psnr.size(), frames);
     for (int i = 0; i < frames; ++i) EXPECT_GE(psnr[i], 40) << "frame " << i;
 
