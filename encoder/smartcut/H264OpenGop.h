@@ -47,8 +47,8 @@ private:
 };
 
 // The packet with its slices rewritten to the changed headers, and a
-// recovery point the IDR picture no longer needs left out; empty when it
-// cannot be written.
-QByteArray RewritePicture(const StreamFormat& format, const H264ParameterSets& sets,
-                          const uint8_t* data, int size,
+// recovery point the IDR picture no longer needs left out, with length
+// fields of lengthSize bytes; empty when it cannot be written.
+QByteArray RewritePicture(const StreamFormat& format, int lengthSize,
+                          const H264ParameterSets& sets, const uint8_t* data, int size,
                           const std::vector<H264SliceHeader>& changed);
