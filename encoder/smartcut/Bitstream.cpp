@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "encoder/smartcut/BitIo.h"
+
 namespace {
 
 const int kH264Sps = 7, kH264Pps = 8, kH264Sei = 6, kH264Idr = 5, kH264Slice = 1;
@@ -41,64 +43,6 @@ bool ForEachNal(const StreamFormat& format, const uint8_t* data, int size, F onN
     }
     return true;
 }
-
-// The payload with its emulation prevention bytes taken out, up to limit
-// bytes of it.
-QByteArray Rbsp(const uint8_t* data, int size, int limit) {
-    QByteArray out;
-    int zeros = 0;
-    for (int i = 0; i < size && out.size() < limit; ++i) {
-        if (zeros >= 2 && data[i] == 3) {
-            zeros = 0;
-            continue;
-        }
-        out.append(char(data[i]));
-        zeros = data[i] == 0 ? zeros + 1 : 0;
-    }
-    return out;
-}
-
-// Reads bits and Exp-Golomb codes; past the end of its data it reads
-// nothing and remembers that it failed.
-class BitReader final {
-public:
-    BitReader(const uint8_t* data, int size) : data_(data), bits_(int64_t(size) * 8) {}
-    explicit BitReader(const QByteArray& data)
-        : BitReader(reinterpret_cast<const uint8_t*>(data.constData()), int(data.size())) {}
-    // It keeps no copy: the bytes must outlive it.
-    explicit BitReader(QByteArray&&) = delete;
-    bool failed() const { return failed_; }
-    int bit() {
-        if (position_ >= bits_) {
-            failed_ = true;
-            return 0;
-        }
-        const int value = data_[position_ / 8] >> (7 - position_ % 8) & 1;
-        ++position_;
-        return value;
-    }
-    void skip(int bits) { position_ += bits; }
-    // -1 when the code is longer than 32 bits or the data ends within it.
-    int64_t unsignedGolomb() {
-        int zeros = 0;
-        while (bit() == 0) {
-            if (failed_ || ++zeros > 31) {
-                failed_ = true;
-                return -1;
-            }
-        }
-        uint64_t value = 0;
-        for (int i = 0; i < zeros; ++i) value = value << 1 | uint64_t(bit());
-        if (failed_) return -1;
-        return int64_t((uint64_t(1) << zeros) - 1 + value);
-    }
-
-private:
-    const uint8_t* data_;
-    int64_t bits_;
-    int64_t position_ = 0;
-    bool failed_ = false;
-};
 
 // One record's parameter set list: where it starts and where it ends.
 struct SetList final {
@@ -168,8 +112,10 @@ bool IsParameterSet(VideoCodec codec, int type) {
                                      : type >= 32 && type <= 34;
 }
 
-// An H.264 SEI unit holding a recovery point that needs no frame to recover.
-bool HasImmediateRecovery(const uint8_t* nal, int size) {
+// Calls onPayload(type, data, length) for each message of an H.264 SEI
+// unit; false when the unit does not hold together.
+template <typename F>
+bool ForEachSeiPayload(const uint8_t* nal, int size, F onPayload) {
     const QByteArray rbsp = Rbsp(nal + 1, size - 1, 4096);
     const auto* data = reinterpret_cast<const uint8_t*>(rbsp.constData());
     const int64_t end = rbsp.size();
@@ -184,13 +130,23 @@ bool HasImmediateRecovery(const uint8_t* nal, int size) {
     while (at < end && data[at] != 0x80) {  // 0x80: the trailing bits
         int64_t type = 0, length = 0;
         if (!readNumber(&type) || !readNumber(&length) || length > end - at) return false;
-        if (type == 6) {
-            BitReader reader(data + at, int(length));
-            return reader.unsignedGolomb() == 0;
-        }
+        onPayload(type, data + at, int(length));
         at += length;
     }
-    return false;
+    return true;
+}
+
+const int kRecoveryPoint = 6;
+
+// An H.264 SEI unit holding a recovery point that needs no frame to recover.
+bool HasImmediateRecovery(const uint8_t* nal, int size) {
+    bool immediate = false;
+    ForEachSeiPayload(nal, size, [&](int64_t type, const uint8_t* data, int length) {
+        if (type != kRecoveryPoint) return;
+        BitReader reader(data, length);
+        immediate = immediate || reader.unsignedGolomb() == 0;
+    });
+    return immediate;
 }
 
 // An H.264 slice of an I or SI picture.
@@ -225,6 +181,22 @@ bool ReadStreamFormat(VideoCodec codec, const uint8_t* data, int size, StreamFor
     if (!data || size <= 0) return false;
     return codec == VideoCodec::H264 ? ReadAvcRecord(data, size, format)
                                      : ReadHevcRecord(data, size, format);
+}
+
+bool SplitNalUnits(const StreamFormat& format, const uint8_t* data, int size,
+                   QList<NalUnit>* units) {
+    units->clear();
+    return ForEachNal(format, data, size,
+                      [&](const uint8_t* nal, int length) { units->append({nal, length}); });
+}
+
+bool IsRecoveryPointOnly(const uint8_t* nal, int size) {
+    if (size < 2 || NalType(VideoCodec::H264, nal[0]) != kH264Sei) return false;
+    bool others = false, recovery = false;
+    const bool whole = ForEachSeiPayload(nal, size, [&](int64_t type, const uint8_t*, int) {
+        (type == kRecoveryPoint ? recovery : others) = true;
+    });
+    return whole && recovery && !others;
 }
 
 QList<int> NalTypes(const StreamFormat& format, const uint8_t* data, int size) {

@@ -21,6 +21,19 @@ struct StreamFormat final {
 // or does not hold together.
 bool ReadStreamFormat(VideoCodec codec, const uint8_t* data, int size, StreamFormat* format);
 
+struct NalUnit final {
+    const uint8_t* data = nullptr;
+    int size = 0;
+};
+
+// The NAL units of a length-prefixed packet; false when it does not hold
+// together.
+bool SplitNalUnits(const StreamFormat& format, const uint8_t* data, int size,
+                   QList<NalUnit>* units);
+
+// An H.264 SEI unit that holds nothing but a recovery point.
+bool IsRecoveryPointOnly(const uint8_t* nal, int size);
+
 // The NAL unit types of a length-prefixed packet, in order.
 QList<int> NalTypes(const StreamFormat& format, const uint8_t* data, int size);
 

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <cmath>
 #include <deque>
+#include <optional>
 #include <unordered_map>
 
 #include "encoder/Output.h"
@@ -14,6 +15,7 @@
 #include "encoder/smartcut/LibAv.h"
 #include "encoder/smartcut/LibAvLog.h"
 #include "encoder/smartcut/Metadata.h"
+#include "encoder/smartcut/OpenGopStart.h"
 #include "encoder/smartcut/Recoder.h"
 #include "encoder/smartcut/SampleEntry.h"
 #include "encoder/smartcut/StreamSideData.h"
@@ -79,6 +81,7 @@ private:
     bool writeVideo(PacketHandle packet, bool copied, QString* reason);
     bool writeAudio(PacketHandle packet, QString* reason);
     bool writeQueued(std::deque<PacketHandle>* queue, bool copied, QString* reason);
+    bool takeCopied(PacketHandle packet, bool copied, QString* reason);
     bool writeHead(QString* reason);
     bool finishHead(QString* reason);
     ExactCutResult stop();
@@ -97,10 +100,14 @@ private:
     QStringList audioLeftOut_;
     AVRational videoBase_{1, 1};
     StreamFormat format_;
+    std::optional<OpenGopStart> openGop_;  // H.264
+    bool openStart_ = false;               // the copy starts at an open group's I picture
+    QString openRefused_;                  // why it could not
     int64_t start_ = 0;
     int64_t end_ = 0;
     ReadStart readStart_;
     std::vector<ScannedPacket> packets_;
+    std::vector<bool> cleanAsIs_;  // a copy can start there without rewriting
     int64_t scannedBytes_ = 0;
     CutPlan plan_;
     std::unordered_map<int64_t, int64_t> dtsOf_;
@@ -139,9 +146,10 @@ ExactCutResult ExactCutter::run() {
         encoded * 2 > plan_.frames.size())
         WriteMessage(QStringLiteral("note=The exact cut encoded %1 of this clip's %2 frames "
                                     "anew: the source's key frames open groups of pictures, "
-                                    "which a copy cannot start at.")
+                                    "which a copy cannot start at%3.")
                          .arg(encoded)
-                         .arg(plan_.frames.size()));
+                         .arg(plan_.frames.size())
+                         .arg(openRefused_.isEmpty() ? QString() : ": " + openRefused_));
     return result;
 }
 
@@ -176,6 +184,7 @@ ExactCutResult ExactCutter::examine() {
                           QStringLiteral("the exact cut keeps video and audio only, and the "
                                          "source has subtitles"));
     keepAudioTracks(input, outputFormat);
+    if (format_.codec == VideoCodec::H264) openGop_.emplace(format_);
     videoBase_ = video->time_base;
     // Far beyond any file's length, yet clear of the arithmetic's limits.
     const double latest = 1e12;
@@ -225,6 +234,8 @@ ExactCutResult ExactCutter::scan() {
             continue;
         }
         packets_.clear();
+        cleanAsIs_.clear();
+        if (openGop_) openGop_->restartScan();
         scannedBytes_ = 0;
         PacketHandle packet(av_packet_alloc());
         int pastEnd = 0;
@@ -246,8 +257,10 @@ ExactCutResult ExactCutter::scan() {
                 // themselves say where decoding can start.
                 scanned.key = (packet->flags & AV_PKT_FLAG_KEY) &&
                               IsRandomAccess(format_, packet->data, packet->size);
-                scanned.cleanStart =
-                    scanned.key && IsCleanStart(format_, packet->data, packet->size);
+                const bool asIs = IsCleanStart(format_, packet->data, packet->size);
+                const bool rewritable = openGop_ && openGop_->scan(packet->data, packet->size);
+                scanned.cleanStart = scanned.key && (asIs || rewritable);
+                cleanAsIs_.push_back(scanned.key && asIs);
                 if (packets_.empty() && readStart_.seek && (!scanned.key || scanned.pts > start_))
                     startsWell = false;
                 packets_.push_back(scanned);
@@ -260,6 +273,12 @@ ExactCutResult ExactCutter::scan() {
         if (startsWell) break;
     }
     plan_ = PlanCut(packets_, start_, end_);
+    openStart_ = openGop_ && openGop_->needed(plan_);
+    if (openStart_ && !openGop_->holds(plan_, &openRefused_)) {
+        for (size_t i = 0; i < packets_.size(); ++i) packets_[i].cleanStart = cleanAsIs_[i];
+        plan_ = PlanCut(packets_, start_, end_);
+        openStart_ = false;
+    }
     if (plan_.frames.empty())
         return Result(ExactCutOutcome::NotPossible,
                       QStringLiteral("the section holds no video frame"));
@@ -362,7 +381,6 @@ bool ExactCutter::writeVideo(PacketHandle packet, bool copied, QString* reason) 
         *reason = QStringLiteral("a video frame's time stamp changed while the source was read");
         return false;
     }
-    if (copied && !RepackCopied(format_, packet.get(), reason)) return false;
     if (copied && firstCopy_ && !plan_.head.empty() && format_.codec == VideoCodec::H265 &&
         !HasParameterSets(OutputStreamFormat(format_), packet->data, packet->size)) {
         // The new head brought its own parameter sets under the same ids;
@@ -397,6 +415,19 @@ bool ExactCutter::writeAudio(PacketHandle packet, QString* reason) {
     packet->pts -= shift;
     if (packet->dts != AV_NOPTS_VALUE) packet->dts -= shift;
     return interleave(packet.get(), 1 + track, audioBase, reason);
+}
+
+// A copied packet in the clip's form, or a leading picture the rewriting
+// of the copy must see.
+bool ExactCutter::takeCopied(PacketHandle packet, bool copied, QString* reason) {
+    const bool ready = openStart_ ? openGop_->write(packet.get(), copied, reason)
+                                  : RepackCopied(format_, packet.get(), reason);
+    if (!ready || !copied) return ready;
+    if (!headDone_) {
+        waitingVideo_.push_back(std::move(packet));
+        return true;
+    }
+    return writeVideo(std::move(packet), true, reason);
 }
 
 bool ExactCutter::writeQueued(std::deque<PacketHandle>* queue, bool copied, QString* reason) {
@@ -568,13 +599,10 @@ ExactCutResult ExactCutter::write() {
         if (ok && index >= plan_.tailDecodeFirst && index <= plan_.tailDecodeLast &&
             !plan_.tail.empty())
             ok = tail_.send(owned.get(), &reason) && drainTail(&reason);
-        if (ok && nextCopied < plan_.copied.size() && plan_.copied[nextCopied] == index) {
-            ++nextCopied;
-            if (!headDone_)
-                waitingVideo_.push_back(std::move(owned));
-            else
-                ok = writeVideo(std::move(owned), true, &reason);
-        }
+        const bool copied = nextCopied < plan_.copied.size() && plan_.copied[nextCopied] == index;
+        if (copied) ++nextCopied;
+        if (ok && (copied || (openStart_ && index > plan_.copied.front() && index < lastCopied)))
+            ok = takeCopied(std::move(owned), copied, &reason);
         if (ok && index == plan_.headDecodeLast) ok = finishHead(&reason);
         if (ok && index == lastCopied) {
             copyDone_ = true;

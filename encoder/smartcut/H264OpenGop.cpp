@@ -1,0 +1,566 @@
+#include "encoder/smartcut/H264OpenGop.h"
+
+#include <algorithm>
+#include <climits>
+#include <optional>
+
+namespace {
+
+const int kSps = 7, kPps = 8;
+// Ways the pictures before the I picture may have filled the decoder's
+// memory, each followed on its own; beyond this many, the copy gives up.
+const size_t kMostWorlds = 512;
+
+// A reference picture, in the source and in the copy.
+struct Ref final {
+    int id = 0;           // the picture's place in decoding order from the I picture
+    int frameNum = 0;     // the source's frame_num
+    int64_t poc = 0;      // the source's picture order, from the I picture's
+    bool usable = true;   // copied: neither a leading picture nor from before the I picture
+    int outFrameNum = 0;  // in the copy
+};
+
+// A list entry: a picture the copy has (id), or one it may not be used for.
+const int kUnusable = -1;
+
+// One way the source's memory of references may be, given what came
+// before the I picture: the pictures seen since, and how many unseen ones
+// are still there (older than all of them).
+struct World final {
+    std::vector<Ref> refs;
+    int unseen = 0;
+};
+
+int64_t Wrapped(int frameNum, int current, int maxFrameNum) {
+    return frameNum > current ? int64_t(frameNum) - maxFrameNum : frameNum;
+}
+
+// A decoder's initial reference list for a P or B slice, from short-term
+// frames given with their frame number and picture order; unseen pictures
+// (older and earlier than all) are kUnusable at the end of the past ones.
+struct ListPicture final {
+    int id = 0;
+    int64_t picNum = 0;
+    int64_t poc = 0;
+};
+
+std::vector<int> InitialList(std::vector<ListPicture> pictures, int unseen, bool b, int list,
+                             int64_t currentPoc) {
+    std::vector<int> out;
+    if (!b) {
+        std::sort(pictures.begin(), pictures.end(),
+                  [](const ListPicture& x, const ListPicture& y) { return x.picNum > y.picNum; });
+        for (const ListPicture& p : pictures) out.push_back(p.id);
+        out.insert(out.end(), size_t(unseen), kUnusable);
+        return out;
+    }
+    std::vector<ListPicture> before, after;
+    for (const ListPicture& p : pictures) (p.poc < currentPoc ? before : after).push_back(p);
+    std::sort(before.begin(), before.end(),
+              [](const ListPicture& x, const ListPicture& y) { return x.poc > y.poc; });
+    std::sort(after.begin(), after.end(),
+              [](const ListPicture& x, const ListPicture& y) { return x.poc < y.poc; });
+    std::vector<int> past, future;
+    for (const ListPicture& p : before) past.push_back(p.id);
+    past.insert(past.end(), size_t(unseen), kUnusable);
+    for (const ListPicture& p : after) future.push_back(p.id);
+    const std::vector<int>& first = list == 0 ? past : future;
+    const std::vector<int>& second = list == 0 ? future : past;
+    out = first;
+    out.insert(out.end(), second.begin(), second.end());
+    return out;
+}
+
+// Applies a slice's list modification to an initial list truncated to
+// size; pictureOf maps a picNum to an id (kUnusable for a picture the copy
+// cannot use, nullopt for none at all). Every outcome the unseen pictures
+// allow is returned; none when the commands name no picture.
+template <typename F>
+std::vector<std::vector<int>> Modified(std::vector<int> list, int size,
+                                       const std::vector<H264ListCommand>& commands,
+                                       int64_t currentPicNum, int maxPicNum, F pictureOf) {
+    list.resize(size_t(size), kUnusable);
+    std::vector<std::vector<int>> outcomes{list};
+    int64_t predicted = currentPicNum;
+    int index = 0;
+    for (const H264ListCommand& command : commands) {
+        if (command.idc > 1 || index >= size) return {};
+        const int64_t step = int64_t(command.value) + 1;
+        int64_t noWrap = command.idc == 0 ? predicted - step : predicted + step;
+        if (noWrap < 0) noWrap += maxPicNum;
+        if (noWrap >= maxPicNum) noWrap -= maxPicNum;
+        if (noWrap < 0 || noWrap >= maxPicNum) return {};
+        predicted = noWrap;
+        const int64_t picNum = noWrap > currentPicNum ? noWrap - maxPicNum : noWrap;
+        const std::optional<int> picture = pictureOf(picNum);
+        if (!picture) return {};
+        std::vector<std::vector<int>> next;
+        for (const std::vector<int>& before : outcomes) {
+            std::vector<int> inserted = before;
+            inserted.insert(inserted.begin() + index, *picture);
+            // The same picture further on goes; an unusable one is one of
+            // the unusable entries, or none of them.
+            std::vector<int> positions;
+            for (size_t i = size_t(index) + 1; i < inserted.size(); ++i)
+                if (inserted[i] == *picture) positions.push_back(int(i));
+            if (*picture != kUnusable && positions.size() > 1) positions.resize(1);
+            if (*picture == kUnusable || positions.empty()) positions.push_back(-1);
+            for (int at : positions) {
+                std::vector<int> one = inserted;
+                if (at >= 0) one.erase(one.begin() + at);
+                one.resize(size_t(size));
+                if (std::find(next.begin(), next.end(), one) == next.end()) next.push_back(one);
+            }
+        }
+        outcomes = next;
+        if (outcomes.size() > kMostWorlds) return {};
+        ++index;
+    }
+    return outcomes;
+}
+
+struct PocState final {
+    int64_t prevMsb = 0;
+    int prevLsb = 0;
+    int64_t frameNumOffset = 0;
+    int prevFrameNum = 0;
+};
+
+// The picture order of a frame (the lower of its fields').
+int64_t PictureOrder(const H264Sps& sps, const H264SliceHeader& h, PocState* state) {
+    if (sps.pocType == 0) {
+        const int64_t max = int64_t(1) << sps.log2MaxPocLsb;
+        int64_t msb = state->prevMsb;
+        if (h.pocLsb < state->prevLsb && state->prevLsb - h.pocLsb >= max / 2)
+            msb += max;
+        else if (h.pocLsb > state->prevLsb && h.pocLsb - state->prevLsb > max / 2)
+            msb -= max;
+        if (h.nalRefIdc != 0) {
+            state->prevMsb = msb;
+            state->prevLsb = h.pocLsb;
+        }
+        const int64_t top = msb + h.pocLsb;
+        return std::min(top, top + h.deltaPocBottom);
+    }
+    const int64_t maxFrameNum = int64_t(1) << sps.log2MaxFrameNum;
+    if (state->prevFrameNum > h.frameNum) state->frameNumOffset += maxFrameNum;
+    state->prevFrameNum = h.frameNum;
+    const int64_t order = 2 * (state->frameNumOffset + h.frameNum);
+    return h.nalRefIdc == 0 ? order - 1 : order;
+}
+
+bool SamePictureFields(const H264SliceHeader& a, const H264SliceHeader& b) {
+    const auto marking = [](const H264SliceHeader& h) {
+        std::vector<int> values{h.adaptiveMarking};
+        for (const H264Mmco& op : h.mmco)
+            values.insert(values.end(), {op.operation, op.differenceOfPicNumsMinus1,
+                                         op.longTermPicNum, op.longTermFrameIdx,
+                                         op.maxLongTermFrameIdxPlus1});
+        return values;
+    };
+    return a.nalRefIdc == b.nalRefIdc && a.idr == b.idr && a.frameNum == b.frameNum &&
+           a.pocLsb == b.pocLsb && a.deltaPocBottom == b.deltaPocBottom &&
+           a.ppsId == b.ppsId && marking(a) == marking(b);
+}
+
+}  // namespace
+
+struct H264OpenGopCopy::State final {
+    H264Sps sps;
+    int maxFrameNum = 16;
+    int pictures = 0;  // taken so far
+    bool passThrough = false;  // an IDR picture came: from there on nothing changes
+    int64_t firstPoc = 0;
+    int firstFrameNum = 0;
+    int srcPrevRefFrameNum = 0;
+    int outPrevRefFrameNum = 0;
+    PocState srcPoc, outPoc;
+    std::vector<World> worlds;
+    std::vector<Ref> outRefs;  // the copy's references, as its decoder keeps them
+
+    bool start(const H264Picture& picture, std::vector<H264SliceHeader>* changed,
+               QString* reason);
+    bool next(const H264Picture& picture, bool copied, std::vector<H264SliceHeader>* changed,
+              QString* reason);
+    bool lists(const H264SliceHeader& h, int64_t srcPocNow, int64_t outPocNow,
+               int outFrameNum, H264SliceHeader* out, QString* reason) const;
+    bool mark(const H264SliceHeader& h, const Ref& current, bool copied,
+              H264SliceHeader* out, QString* reason);
+    std::optional<int> sourcePicture(const World& world, int64_t picNum, int current) const;
+    // A picture from before the I picture, which are all older than it.
+    bool isUnseen(const World& world, int64_t picNum, int current) const {
+        return world.unseen > 0 && picNum < Wrapped(firstFrameNum, current, maxFrameNum);
+    }
+    int64_t outPicNum(const Ref& ref, int currentOut) const {
+        return Wrapped(ref.outFrameNum, currentOut, maxFrameNum);
+    }
+};
+
+std::optional<int> H264OpenGopCopy::State::sourcePicture(const World& world, int64_t picNum,
+                                                         int current) const {
+    for (const Ref& ref : world.refs)
+        if (Wrapped(ref.frameNum, current, maxFrameNum) == picNum)
+            return ref.usable ? ref.id : kUnusable;
+    if (isUnseen(world, picNum, current)) return kUnusable;
+    return std::nullopt;
+}
+
+bool H264OpenGopCopy::State::lists(const H264SliceHeader& h, int64_t srcPocNow,
+                                   int64_t outPocNow, int outFrameNum, H264SliceHeader* out,
+                                   QString* reason) const {
+    for (int list = 0; list < (h.isB() ? 2 : 1); ++list) {
+        const int size = h.numRefIdxActive[size_t(list)];
+        // What the source's list holds at each index, in every world.
+        std::vector<std::vector<int>> outcomes;
+        for (const World& world : worlds) {
+            std::vector<ListPicture> pictures;
+            for (const Ref& ref : world.refs)
+                pictures.push_back({ref.usable ? ref.id : kUnusable,
+                                    Wrapped(ref.frameNum, h.frameNum, maxFrameNum), ref.poc});
+            std::vector<int> initial = InitialList(pictures, world.unseen, h.isB(), list, srcPocNow);
+            if (h.isB() && list == 1) {
+                const std::vector<int> first =
+                    InitialList(pictures, world.unseen, true, 0, srcPocNow);
+                if (initial.size() > 1 && initial == first) std::swap(initial[0], initial[1]);
+            }
+            if (int(initial.size()) > size) initial.resize(size_t(size));
+            const auto named = Modified(
+                initial, size,
+                h.modified[size_t(list)] ? h.modification[size_t(list)]
+                                         : std::vector<H264ListCommand>{},
+                h.frameNum, maxFrameNum,
+                [&](int64_t picNum) { return sourcePicture(world, picNum, h.frameNum); });
+            if (named.empty()) {
+                *reason = QStringLiteral("a reference list names a picture that is not there");
+                return false;
+            }
+            outcomes.insert(outcomes.end(), named.begin(), named.end());
+            if (outcomes.size() > kMostWorlds) {
+                *reason = QStringLiteral("the references before the copy are too uncertain");
+                return false;
+            }
+        }
+        std::vector<int> required(size_t(size), kUnusable);
+        for (int i = 0; i < size; ++i) {
+            const int first = outcomes.front()[size_t(i)];
+            for (const std::vector<int>& outcome : outcomes)
+                if (outcome[size_t(i)] != first) {
+                    *reason = QStringLiteral("a reference list depends on pictures before the "
+                                             "copy");
+                    return false;
+                }
+            required[size_t(i)] = first;
+        }
+        // The copy's own list, as its decoder builds it.
+        std::vector<ListPicture> mine;
+        for (const Ref& ref : outRefs)
+            mine.push_back({ref.id, outPicNum(ref, outFrameNum), ref.poc - firstPoc});
+        std::vector<int> initial = InitialList(mine, 0, h.isB(), list, outPocNow);
+        if (h.isB() && list == 1) {
+            const std::vector<int> first = InitialList(mine, 0, true, 0, outPocNow);
+            if (initial.size() > 1 && initial == first) std::swap(initial[0], initial[1]);
+        }
+        initial.resize(size_t(size), kUnusable);
+        bool same = true;
+        int last = -1;
+        for (int i = 0; i < size; ++i) {
+            if (required[size_t(i)] == kUnusable) continue;
+            last = i;
+            same = same && initial[size_t(i)] == required[size_t(i)];
+        }
+        out->modified[size_t(list)] = !same;
+        out->modification[size_t(list)].clear();
+        if (same) continue;
+        // Named one by one; an index no picture may be used at holds a
+        // picture named before (or one named nowhere), so that the first
+        // place of each picture stays where the source had it.
+        const auto picNumOf = [&](int id) -> std::optional<int64_t> {
+            for (const Ref& ref : outRefs)
+                if (ref.id == id) return outPicNum(ref, outFrameNum);
+            return std::nullopt;
+        };
+        int64_t predicted = outFrameNum;
+        std::vector<int> named;
+        for (int i = 0; i <= last; ++i) {
+            int id = required[size_t(i)];
+            if (id == kUnusable && i > 0) {
+                id = named.front();
+            } else if (id == kUnusable) {
+                for (const Ref& ref : outRefs)
+                    if (std::find(required.begin(), required.end(), ref.id) == required.end())
+                        id = ref.id;
+            }
+            const std::optional<int64_t> picNum = id == kUnusable ? std::nullopt : picNumOf(id);
+            if (!picNum) {
+                *reason = QStringLiteral("a reference list needs a picture the copy lacks");
+                return false;
+            }
+            int64_t difference = (predicted - *picNum) % maxFrameNum;
+            if (difference <= 0) difference += maxFrameNum;
+            out->modification[size_t(list)].push_back({0, int(difference - 1)});
+            named.push_back(id);
+            predicted = *picNum < 0 ? *picNum + maxFrameNum : *picNum;
+        }
+    }
+    return true;
+}
+
+bool H264OpenGopCopy::State::mark(const H264SliceHeader& h, const Ref& current, bool copied,
+                                  H264SliceHeader* out, QString* reason) {
+    const int maxRefs = std::max(sps.maxNumRefFrames, 1);
+    std::vector<H264Mmco> kept;
+    std::vector<World> survivors;
+    std::vector<int> removedIds;  // the copied pictures the source lets go of
+    for (World world : worlds) {
+        bool holds = true;
+        if (h.adaptiveMarking) {
+            for (const H264Mmco& op : h.mmco) {
+                if (op.operation == 4) continue;  // no long-term pictures to limit
+                if (op.operation != 1) {
+                    *reason = QStringLiteral("the source uses long-term references");
+                    return false;
+                }
+                const int64_t picNum = int64_t(h.frameNum) - op.differenceOfPicNumsMinus1 - 1;
+                const auto found = std::find_if(
+                    world.refs.begin(), world.refs.end(), [&](const Ref& ref) {
+                        return Wrapped(ref.frameNum, h.frameNum, maxFrameNum) == picNum;
+                    });
+                if (found != world.refs.end()) {
+                    if (found->usable) removedIds.push_back(found->id);
+                    world.refs.erase(found);
+                } else if (isUnseen(world, picNum, h.frameNum)) {
+                    --world.unseen;
+                } else {
+                    holds = false;
+                }
+            }
+        } else if (int(world.refs.size()) + world.unseen >= maxRefs) {
+            if (world.unseen > 0) {
+                --world.unseen;
+            } else {
+                const auto oldest = std::min_element(
+                    world.refs.begin(), world.refs.end(), [&](const Ref& x, const Ref& y) {
+                        return Wrapped(x.frameNum, h.frameNum, maxFrameNum) <
+                               Wrapped(y.frameNum, h.frameNum, maxFrameNum);
+                    });
+                if (oldest != world.refs.end()) world.refs.erase(oldest);
+            }
+        }
+        world.refs.push_back(current);
+        if (holds && int(world.refs.size()) + world.unseen <= maxRefs) survivors.push_back(world);
+    }
+    if (survivors.empty()) {
+        *reason = QStringLiteral("the source's reference marking does not add up");
+        return false;
+    }
+    worlds = std::move(survivors);
+    if (!copied) return true;
+    // The copy lets go of the same copied pictures.
+    std::sort(removedIds.begin(), removedIds.end());
+    removedIds.erase(std::unique(removedIds.begin(), removedIds.end()), removedIds.end());
+    for (int id : removedIds) {
+        const auto found = std::find_if(outRefs.begin(), outRefs.end(),
+                                        [&](const Ref& ref) { return ref.id == id; });
+        if (found == outRefs.end()) continue;
+        H264Mmco op;
+        op.operation = 1;
+        op.differenceOfPicNumsMinus1 =
+            int(int64_t(current.outFrameNum) - outPicNum(*found, current.outFrameNum) - 1);
+        kept.push_back(op);
+        outRefs.erase(found);
+    }
+    out->adaptiveMarking = h.adaptiveMarking;
+    out->mmco = kept;
+    if (!h.adaptiveMarking && int(outRefs.size()) >= maxRefs) {
+        const auto oldest = std::min_element(
+            outRefs.begin(), outRefs.end(), [&](const Ref& x, const Ref& y) {
+                return outPicNum(x, current.outFrameNum) < outPicNum(y, current.outFrameNum);
+            });
+        outRefs.erase(oldest);
+    }
+    outRefs.push_back(current);
+    if (int(outRefs.size()) > maxRefs) {
+        *reason = QStringLiteral("the copy would hold more references than allowed");
+        return false;
+    }
+    return true;
+}
+
+bool H264OpenGopCopy::State::start(const H264Picture& picture,
+                                   std::vector<H264SliceHeader>* changed, QString* reason) {
+    const H264SliceHeader& h = picture.slices.front();
+    for (const H264SliceHeader& slice : picture.slices)
+        if (!slice.isIntra()) {
+            *reason = QStringLiteral("the key frame is not an I picture");
+            return false;
+        }
+    if (h.idr || h.nalRefIdc == 0 || h.deltaPocBottom < 0) {
+        *reason = QStringLiteral("the key frame cannot become an IDR picture");
+        return false;
+    }
+    if (sps.pocType == 1) {
+        *reason = QStringLiteral("the source counts picture order in cycles");
+        return false;
+    }
+    maxFrameNum = 1 << sps.log2MaxFrameNum;
+    firstFrameNum = h.frameNum;
+    srcPrevRefFrameNum = h.frameNum;
+    outPrevRefFrameNum = 0;
+    srcPoc = PocState{0, h.pocLsb, 0, h.frameNum};
+    firstPoc = sps.pocType == 0 ? h.pocLsb : 2 * h.frameNum;
+    const Ref first{0, h.frameNum, firstPoc, true, 0};
+    // Before the I picture the source may have held up to every reference
+    // it may hold; each count is a world of its own until shown otherwise.
+    for (int unseen = 0; unseen <= std::max(sps.maxNumRefFrames, 1); ++unseen)
+        worlds.push_back({{}, unseen});
+    H264SliceHeader marking;
+    if (!mark(h, first, false, &marking, reason)) return false;
+    outRefs = {first};
+    for (H264SliceHeader slice : picture.slices) {
+        slice.idr = true;
+        slice.idrPicId = 1;  // unlike the frames encoded anew before it
+        slice.frameNum = 0;
+        slice.pocLsb = 0;
+        slice.noOutputOfPriorPics = false;
+        slice.longTermReference = false;
+        slice.adaptiveMarking = false;
+        slice.mmco.clear();
+        changed->push_back(slice);
+    }
+    return true;
+}
+
+bool H264OpenGopCopy::State::next(const H264Picture& picture, bool copied,
+                                  std::vector<H264SliceHeader>* changed, QString* reason) {
+    const H264SliceHeader& h = picture.slices.front();
+    if (h.idr) passThrough = true;
+    if (passThrough) {
+        if (copied) *changed = picture.slices;
+        return true;
+    }
+    if (h.frameNum != (srcPrevRefFrameNum + 1) % maxFrameNum) {
+        *reason = QStringLiteral("the source skips frame numbers");
+        return false;
+    }
+    const int64_t srcPocNow = PictureOrder(sps, h, &srcPoc);
+    const int outFrameNum = (outPrevRefFrameNum + 1) % maxFrameNum;
+    H264SliceHeader outHeader = h;
+    outHeader.frameNum = outFrameNum;
+    if (sps.pocType == 0) {
+        const int maxLsb = 1 << sps.log2MaxPocLsb;
+        outHeader.pocLsb = int(((int64_t(h.pocLsb) - firstPoc) % maxLsb + maxLsb) % maxLsb);
+    }
+    const Ref current{pictures, h.frameNum, srcPocNow, copied, outFrameNum};
+    if (copied) {
+        PocState probe = outPoc;
+        const int64_t outPocNow = PictureOrder(sps, outHeader, &probe);
+        if (outPocNow != srcPocNow - firstPoc) {
+            *reason = QStringLiteral("the picture order cannot be counted from the key frame");
+            return false;
+        }
+        outPoc = probe;
+        for (const H264SliceHeader& slice : picture.slices) {
+            H264SliceHeader out = slice;
+            out.frameNum = outHeader.frameNum;
+            out.pocLsb = outHeader.pocLsb;
+            if (!slice.isIntra() &&
+                !lists(slice, srcPocNow, outPocNow, outFrameNum, &out, reason))
+                return false;
+            changed->push_back(out);
+        }
+    }
+    if (h.nalRefIdc != 0) {
+        srcPrevRefFrameNum = h.frameNum;
+        H264SliceHeader marking;
+        if (!mark(h, current, copied, &marking, reason)) return false;
+        if (copied) {
+            outPrevRefFrameNum = outFrameNum;
+            for (H264SliceHeader& out : *changed) {
+                out.adaptiveMarking = marking.adaptiveMarking;
+                out.mmco = marking.mmco;
+            }
+        }
+    }
+    return true;
+}
+
+H264OpenGopCopy::H264OpenGopCopy() : state_(std::make_unique<State>()) {}
+
+H264OpenGopCopy::~H264OpenGopCopy() = default;
+
+bool H264OpenGopCopy::take(const H264ParameterSets& sets, const H264Picture& picture,
+                           bool copied, std::vector<H264SliceHeader>* changed, QString* reason) {
+    changed->clear();
+    if (picture.slices.empty()) {
+        *reason = QStringLiteral("a picture without slices");
+        return false;
+    }
+    for (const H264SliceHeader& slice : picture.slices)
+        if (!SamePictureFields(slice, picture.slices.front())) {
+            *reason = QStringLiteral("the slices of a picture disagree");
+            return false;
+        }
+    const H264Pps* pps = sets.pps(picture.slices.front().ppsId);
+    const H264Sps* sps = pps ? sets.sps(pps->spsId) : nullptr;
+    if (!sps) {
+        *reason = QStringLiteral("a picture's parameter sets are missing");
+        return false;
+    }
+    const bool first = state_->pictures == 0;
+    if (first) {
+        state_->sps = *sps;
+        if (!state_->start(picture, changed, reason)) return false;
+    } else if (!state_->next(picture, copied, changed, reason)) {
+        return false;
+    }
+    ++state_->pictures;
+    return true;
+}
+
+bool ReadPicture(const StreamFormat& format, H264ParameterSets* sets, const uint8_t* data,
+                 int size, H264Picture* picture) {
+    picture->slices.clear();
+    QList<NalUnit> units;
+    if (!SplitNalUnits(format, data, size, &units)) return false;
+    for (const NalUnit& unit : units) {
+        const int type = unit.data[0] & 0x1f;
+        if ((type == kSps || type == kPps) && !sets->add(unit.data, unit.size)) return false;
+        if (type != 1 && type != 5) continue;
+        H264SliceHeader header;
+        if (!ReadSliceHeader(*sets, unit.data, unit.size, &header)) return false;
+        picture->slices.push_back(header);
+    }
+    return !picture->slices.empty();
+}
+
+QByteArray RewritePicture(const StreamFormat& format, int lengthSize,
+                          const H264ParameterSets& sets, const uint8_t* data, int size,
+                          const std::vector<H264SliceHeader>& changed) {
+    QList<NalUnit> units;
+    if (!SplitNalUnits(format, data, size, &units)) return QByteArray();
+    const bool idr = !changed.empty() && changed.front().idr;
+    QByteArray out;
+    size_t slice = 0;
+    bool fits = true;
+    const auto append = [&](const QByteArray& unit) {
+        fits = fits && (lengthSize >= 4 || uint64_t(unit.size()) >> (8 * lengthSize) == 0);
+        for (int i = lengthSize - 1; i >= 0; --i)
+            out.append(char(uint64_t(unit.size()) >> (8 * i) & 0xff));
+        out += unit;
+    };
+    for (const NalUnit& unit : units) {
+        const int type = unit.data[0] & 0x1f;
+        if (idr && IsRecoveryPointOnly(unit.data, unit.size)) continue;
+        if (type != 1 && type != 5) {
+            append(QByteArray(reinterpret_cast<const char*>(unit.data), unit.size));
+            continue;
+        }
+        H264SliceHeader read;
+        if (slice >= changed.size() || !ReadSliceHeader(sets, unit.data, unit.size, &read))
+            return QByteArray();
+        const QByteArray rewritten = RewriteSlice(sets, unit.data, unit.size, read, changed[slice++]);
+        if (rewritten.isEmpty()) return QByteArray();
+        append(rewritten);
+    }
+    return fits && slice == changed.size() ? out : QByteArray();
+}
