@@ -346,20 +346,44 @@ TEST(ExactCutStart, FarBeyondAnyFileFailsWithAReason) {
 }
 
 // x264's open groups start at I pictures with a recovery point, not at IDR
-// pictures: the head's decoder may start there, but a copy may not (the
-// decoder meets new parameter sets at a non-IDR picture, and the leading
-// pictures left out may be references). The clip is right, and says that
-// it was mostly encoded anew.
-TEST(ExactCutOpenGop, EncodesTheClipAndSaysSo) {
+// pictures. The copy starts at one all the same, made an IDR picture: the
+// clip is right, mostly the source's own pictures, and needs no note.
+TEST(ExactCutOpenGop, CopiesFromTheIPictureWithoutANote) {
     const QString source =
         GenerateVideo("opengop.mp4", {"-c:v", "libx264", "-bf", "3", "-x264-params",
-                                 "keyint=50:min-keyint=50:scenecut=0:open-gop=1"},
-                 8);
+                                      "keyint=50:min-keyint=50:scenecut=0:open-gop=1"},
+                      8);
     const QString clip = ScratchFolder() + "opengop_clip.mp4";
     const ProgramRun run = RunExactCut(source, 1.3, 5, clip);
     ExpectCorrectClipOrReason(run, clip, source, 1.3, 5);
     ASSERT_EQ(run.exitCode, 0);
-    EXPECT_TRUE(run.output.contains(QRegularExpression("(^|\n)note=[^\n]* anew")))
+    EXPECT_FALSE(run.output.contains("note=")) << run.output.toStdString();
+    const int frames = FramesIn(source, 1.3, 5);
+    const QStringList clipMd5 = FrameMd5s(clip);
+    const QStringList sourceMd5 = FrameMd5s(source, FramesBefore(source, 1.3), frames);
+    ASSERT_EQ(clipMd5.size(), frames);
+    ASSERT_EQ(sourceMd5.size(), frames);
+    int identical = 0;
+    for (int i = 0; i < frames; ++i) identical += clipMd5[i] == sourceMd5[i];
+    // All but the 18 frames before the key frame at 2 s and a few held back
+    // at the end by B pictures.
+    EXPECT_GE(identical, frames - 18 - 4);
+}
+
+// x264's interlaced frames put the bottom field first in picture order, so
+// the I picture cannot become an IDR picture, whose picture order must be
+// 0: the clip is encoded anew, and says so and why.
+TEST(ExactCutOpenGop, SaysWhyWhereTheCopyCannotStart) {
+    const QString source = GenerateVideo(
+        "opengop_interlaced.mkv",
+        {"-c:v", "libx264", "-x264-params",
+         "keyint=50:min-keyint=50:scenecut=0:open-gop=1:bframes=3:interlaced=1"},
+        6);
+    const QString clip = ScratchFolder() + "opengop_interlaced_clip.mkv";
+    const ProgramRun run = RunExactCut(source, 1.3, 3, clip);
+    ExpectCorrectClipOrReason(run, clip, source, 1.3, 3);
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.output.contains(QRegularExpression("(^|\n)note=[^\n]* anew[^\n]*: [^\n]+")))
         << run.output.toStdString();
 }
 

@@ -107,7 +107,7 @@ TEST_P(ExactCutOpenGopCopy, StartsAtTheIPictureMadeIdrAndCopiesTheRest) {
     // them: a copy whose pictures name the wrong references, or count
     // from the wrong picture, decodes to other pixels.
     const int frames = FramesIn(source, cut.start, cut.length);
-    const int first = FramesIn(source, -1e9, cut.start + 1e9);
+    const int first = FramesBefore(source, cut.start);
     ASSERT_GT(frames, 0);
     ASSERT_EQ(DecodedFrames(clip), frames) << run.output.toStdString();
     const QList<double> keys = KeyFrameTimes(source);

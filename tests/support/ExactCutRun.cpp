@@ -74,6 +74,11 @@ int FramesIn(const QString& source, double start, double length) {
     }));
 }
 
+int FramesBefore(const QString& source, double time) {
+    const QList<double> times = PacketTimes(source);
+    return int(std::count_if(times.begin(), times.end(), [&](double t) { return t < time - 1e-6; }));
+}
+
 QList<double> KeyFrameTimes(const QString& file) {
     return PacketTimes(file, true);
 }
@@ -136,7 +141,7 @@ void ExpectCorrectClipOrReason(const ProgramRun& run, const QString& clip, const
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
     const int frames = FramesIn(source, start, length);
     EXPECT_EQ(DecodedFrames(clip), frames) << run.output.toStdString();
-    const QList<double> psnr = FramePsnr(clip, source, FramesIn(source, -1e9, start + 1e9), frames);
+    const QList<double> psnr = FramePsnr(clip, source, FramesBefore(source, start), frames);
     ASSERT_EQ(psnr.size(), frames) << run.output.toStdString();
     for (int i = 0; i < frames; ++i)
         EXPECT_GE(psnr[i], 35) << "frame " << i << "\n" << run.output.toStdString();

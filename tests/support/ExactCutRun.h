@@ -26,6 +26,9 @@ ProgramRun RunExactCut(const QString& source, double start, double length, const
 // The source's frames in [start, start + length), by their packets' times.
 int FramesIn(const QString& source, double start, double length);
 
+// The source's frames before time: the index of the frame at time.
+int FramesBefore(const QString& source, double time);
+
 // The presentation times of the packets flagged as key frames.
 QList<double> KeyFrameTimes(const QString& file);
 
