@@ -170,7 +170,8 @@ struct H264OpenGopCopy::State final {
     int maxFrameNum = 16;
     int pictures = 0;  // taken so far
     bool passThrough = false;  // an IDR picture came: from there on nothing changes
-    int64_t firstPoc = 0;
+    int64_t pocShift = 0;  // the source's picture order less the copy's
+    int idrPocLsb = 0;
     int firstFrameNum = 0;
     int srcPrevRefFrameNum = 0;
     int outPrevRefFrameNum = 0;
@@ -254,7 +255,7 @@ bool H264OpenGopCopy::State::lists(const H264SliceHeader& h, int64_t srcPocNow,
         // The copy's own list, as its decoder builds it.
         std::vector<ListPicture> mine;
         for (const Ref& ref : outRefs)
-            mine.push_back({ref.id, outPicNum(ref, outFrameNum), ref.poc - firstPoc});
+            mine.push_back({ref.id, outPicNum(ref, outFrameNum), ref.poc - pocShift});
         std::vector<int> initial = InitialList(mine, 0, h.isB(), list, outPocNow);
         if (h.isB() && list == 1) {
             const std::vector<int> first = InitialList(mine, 0, true, 0, outPocNow);
@@ -394,7 +395,9 @@ bool H264OpenGopCopy::State::start(const H264Picture& picture,
             *reason = QStringLiteral("the key frame is not an I picture");
             return false;
         }
-    if (h.idr || h.nalRefIdc == 0 || h.deltaPocBottom < 0) {
+    // An IDR frame's lower field has picture order 0.
+    idrPocLsb = std::max(0, -h.deltaPocBottom);
+    if (h.idr || h.nalRefIdc == 0 || idrPocLsb >= (1 << sps.log2MaxPocLsb) / 2) {
         *reason = QStringLiteral("the key frame cannot become an IDR picture");
         return false;
     }
@@ -407,7 +410,10 @@ bool H264OpenGopCopy::State::start(const H264Picture& picture,
     srcPrevRefFrameNum = h.frameNum;
     outPrevRefFrameNum = 0;
     srcPoc = PocState{0, h.pocLsb, 0, h.frameNum};
-    firstPoc = sps.pocType == 0 ? h.pocLsb : 2 * h.frameNum;
+    outPoc = PocState{0, idrPocLsb, 0, 0};
+    const int64_t firstPoc =
+        sps.pocType == 0 ? h.pocLsb + std::min(0, h.deltaPocBottom) : 2 * int64_t(h.frameNum);
+    pocShift = sps.pocType == 0 ? int64_t(h.pocLsb) - idrPocLsb : firstPoc;
     const Ref first{0, h.frameNum, firstPoc, true, 0};
     // Before the I picture the source may have held up to every reference
     // it may hold; each count is a world of its own until shown otherwise.
@@ -420,7 +426,7 @@ bool H264OpenGopCopy::State::start(const H264Picture& picture,
         slice.idr = true;
         slice.idrPicId = 1;  // unlike the frames encoded anew before it
         slice.frameNum = 0;
-        slice.pocLsb = 0;
+        slice.pocLsb = idrPocLsb;
         slice.noOutputOfPriorPics = false;
         slice.longTermReference = false;
         slice.adaptiveMarking = false;
@@ -448,13 +454,13 @@ bool H264OpenGopCopy::State::next(const H264Picture& picture, bool copied,
     outHeader.frameNum = outFrameNum;
     if (sps.pocType == 0) {
         const int maxLsb = 1 << sps.log2MaxPocLsb;
-        outHeader.pocLsb = int(((int64_t(h.pocLsb) - firstPoc) % maxLsb + maxLsb) % maxLsb);
+        outHeader.pocLsb = int(((int64_t(h.pocLsb) - pocShift) % maxLsb + maxLsb) % maxLsb);
     }
     const Ref current{pictures, h.frameNum, srcPocNow, copied, outFrameNum};
     if (copied) {
         PocState probe = outPoc;
         const int64_t outPocNow = PictureOrder(sps, outHeader, &probe);
-        if (outPocNow != srcPocNow - firstPoc) {
+        if (outPocNow != srcPocNow - pocShift) {
             *reason = QStringLiteral("the picture order cannot be counted from the key frame");
             return false;
         }
