@@ -166,8 +166,7 @@ bool Recoder::openEncoder(QString* reason) {
         QString params = QStringLiteral("log-level=error:scenecut=0:info=0:repeat-headers=1");
         if (par->level > 0) params += QStringLiteral(":level-idc=%1").arg(par->level / 30.0);
         params += QStringLiteral(":high-tier=%1").arg(settings_.highTier ? 1 : 0);
-        if (!hdr_.masteringDisplay.isEmpty())
-            params += ":master-display=" + hdr_.masteringDisplay;
+        if (!hdr_.masteringDisplay.isEmpty()) params += ":master-display=" + hdr_.masteringDisplay;
         if (!hdr_.contentLight.isEmpty()) params += ":max-cll=" + hdr_.contentLight;
         av_opt_set(e->priv_data, "x265-params", params.toUtf8(), 0);
     }
