@@ -93,6 +93,7 @@ void BitWriter::signedGolomb(int32_t value) {
 }
 
 void BitWriter::copy(const uint8_t* data, int64_t from, int64_t to) {
+    if (to <= from) return;
     for (; from < to && from % 8 != 0; ++from) bit(data[from / 8] >> (7 - from % 8) & 1);
     if (used_ == 0) {
         const int64_t whole = (to - from) / 8;

@@ -186,8 +186,9 @@ bool ReadStreamFormat(VideoCodec codec, const uint8_t* data, int size, StreamFor
 bool SplitNalUnits(const StreamFormat& format, const uint8_t* data, int size,
                    QList<NalUnit>* units) {
     units->clear();
-    return ForEachNal(format, data, size,
-                      [&](const uint8_t* nal, int length) { units->append({nal, length}); });
+    return ForEachNal(format, data, size, [&](const uint8_t* nal, int length) {
+        units->append({nal, length});
+    });
 }
 
 bool IsRecoveryPointOnly(const uint8_t* nal, int size) {

@@ -258,7 +258,8 @@ ExactCutResult ExactCutter::scan() {
                 scanned.key = (packet->flags & AV_PKT_FLAG_KEY) &&
                               IsRandomAccess(format_, packet->data, packet->size);
                 const bool asIs = IsCleanStart(format_, packet->data, packet->size);
-                const bool rewritable = openGop_ && openGop_->scan(packet->data, packet->size);
+                const bool rewritable =
+                    openGop_ && openGop_->scan(packet->data, packet->size, scanned.key);
                 scanned.cleanStart = scanned.key && (asIs || rewritable);
                 cleanAsIs_.push_back(scanned.key && asIs);
                 if (packets_.empty() && readStart_.seek && (!scanned.key || scanned.pts > start_))

@@ -20,8 +20,14 @@ struct Ref final {
     int outFrameNum = 0;  // in the copy
 };
 
-// A list entry: a picture the copy has (id), or one it may not be used for.
-const int kUnusable = -1;
+// A list entry: a picture the copy has (its id, 0 or more), or one it may
+// not be used for: an unseen picture from before the I picture, no picture
+// at all, or a picture known by its PicNum that the copy leaves out.
+const int kUnseen = -1;
+const int kNoPicture = -2;
+int LeftOut(int64_t picNum, int maxPicNum) {
+    return -3 - int((picNum % maxPicNum + maxPicNum) % maxPicNum);
+}
 
 // One way the source's memory of references may be, given what came
 // before the I picture: the pictures seen since, and how many unseen ones
@@ -51,7 +57,7 @@ std::vector<int> InitialList(std::vector<ListPicture> pictures, int unseen, bool
         std::sort(pictures.begin(), pictures.end(),
                   [](const ListPicture& x, const ListPicture& y) { return x.picNum > y.picNum; });
         for (const ListPicture& p : pictures) out.push_back(p.id);
-        out.insert(out.end(), size_t(unseen), kUnusable);
+        out.insert(out.end(), size_t(unseen), kUnseen);
         return out;
     }
     std::vector<ListPicture> before, after;
@@ -62,7 +68,7 @@ std::vector<int> InitialList(std::vector<ListPicture> pictures, int unseen, bool
               [](const ListPicture& x, const ListPicture& y) { return x.poc < y.poc; });
     std::vector<int> past, future;
     for (const ListPicture& p : before) past.push_back(p.id);
-    past.insert(past.end(), size_t(unseen), kUnusable);
+    past.insert(past.end(), size_t(unseen), kUnseen);
     for (const ListPicture& p : after) future.push_back(p.id);
     const std::vector<int>& first = list == 0 ? past : future;
     const std::vector<int>& second = list == 0 ? future : past;
@@ -71,15 +77,31 @@ std::vector<int> InitialList(std::vector<ListPicture> pictures, int unseen, bool
     return out;
 }
 
-// Applies a slice's list modification to an initial list truncated to
-// size; pictureOf maps a picNum to an id (kUnusable for a picture the copy
-// cannot use, nullopt for none at all). Every outcome the unseen pictures
-// allow is returned; none when the commands name no picture.
+// The list a slice starts from: B's list 1 is not list 0 over again.
+std::vector<int> StartingList(const std::vector<ListPicture>& pictures, int unseen, bool b,
+                              int list, int64_t currentPoc, int size) {
+    std::vector<int> initial = InitialList(pictures, unseen, b, list, currentPoc);
+    if (b && list == 1 && initial.size() > 1 &&
+        initial == InitialList(pictures, unseen, true, 0, currentPoc))
+        std::swap(initial[0], initial[1]);
+    initial.resize(size_t(size), kNoPicture);
+    return initial;
+}
+
+struct Named final {
+    int entry = kNoPicture;
+    bool unseen = false;  // one of the unseen pictures, any of them
+};
+
+// Applies a slice's list modification to its starting list as a decoder
+// does (one entry longer while it works); pictureOf names the picture of a
+// PicNum, or none. Every outcome the unseen pictures allow is returned;
+// none when a command names no picture.
 template <typename F>
 std::vector<std::vector<int>> Modified(std::vector<int> list, int size,
                                        const std::vector<H264ListCommand>& commands,
                                        int64_t currentPicNum, int maxPicNum, F pictureOf) {
-    list.resize(size_t(size), kUnusable);
+    list.resize(size_t(size) + 1, kNoPicture);
     std::vector<std::vector<int>> outcomes{list};
     int64_t predicted = currentPicNum;
     int index = 0;
@@ -92,30 +114,33 @@ std::vector<std::vector<int>> Modified(std::vector<int> list, int size,
         if (noWrap < 0 || noWrap >= maxPicNum) return {};
         predicted = noWrap;
         const int64_t picNum = noWrap > currentPicNum ? noWrap - maxPicNum : noWrap;
-        const std::optional<int> picture = pictureOf(picNum);
-        if (!picture) return {};
+        const std::optional<Named> named = pictureOf(picNum);
+        if (!named) return {};
         std::vector<std::vector<int>> next;
-        for (const std::vector<int>& before : outcomes) {
-            std::vector<int> inserted = before;
-            inserted.insert(inserted.begin() + index, *picture);
-            // The same picture further on goes; an unusable one is one of
-            // the unusable entries, or none of them.
-            std::vector<int> positions;
-            for (size_t i = size_t(index) + 1; i < inserted.size(); ++i)
-                if (inserted[i] == *picture) positions.push_back(int(i));
-            if (*picture != kUnusable && positions.size() > 1) positions.resize(1);
-            if (*picture == kUnusable || positions.empty()) positions.push_back(-1);
-            for (int at : positions) {
-                std::vector<int> one = inserted;
-                if (at >= 0) one.erase(one.begin() + at);
-                one.resize(size_t(size));
-                if (std::find(next.begin(), next.end(), one) == next.end()) next.push_back(one);
+        const auto keep = [&](const std::vector<int>& one) {
+            if (std::find(next.begin(), next.end(), one) == next.end()) next.push_back(one);
+        };
+        for (std::vector<int> one : outcomes) {
+            for (size_t c = size_t(size); c > size_t(index); --c) one[c] = one[c - 1];
+            one[size_t(index)] = named->entry;
+            size_t kept = size_t(index) + 1;
+            for (size_t c = kept; c <= size_t(size); ++c)
+                if (one[c] != named->entry) one[kept++] = one[c];
+            keep(one);
+            // An unseen picture may also be one of the unseen entries.
+            for (size_t c = size_t(index) + 1; named->unseen && c <= size_t(size); ++c) {
+                if (one[c] != kUnseen) continue;
+                std::vector<int> other = one;
+                other.erase(other.begin() + long(c));
+                other.push_back(one.back());
+                keep(other);
             }
         }
         outcomes = next;
         if (outcomes.size() > kMostWorlds) return {};
         ++index;
     }
+    for (std::vector<int>& one : outcomes) one.resize(size_t(size));
     return outcomes;
 }
 
@@ -153,24 +178,26 @@ bool SamePictureFields(const H264SliceHeader& a, const H264SliceHeader& b) {
     const auto marking = [](const H264SliceHeader& h) {
         std::vector<int> values{h.adaptiveMarking};
         for (const H264Mmco& op : h.mmco)
-            values.insert(values.end(), {op.operation, op.differenceOfPicNumsMinus1,
-                                         op.longTermPicNum, op.longTermFrameIdx,
-                                         op.maxLongTermFrameIdxPlus1});
+            values.insert(values.end(),
+                          {op.operation, op.differenceOfPicNumsMinus1, op.longTermPicNum,
+                           op.longTermFrameIdx, op.maxLongTermFrameIdxPlus1});
         return values;
     };
     return a.nalRefIdc == b.nalRefIdc && a.idr == b.idr && a.frameNum == b.frameNum &&
-           a.pocLsb == b.pocLsb && a.deltaPocBottom == b.deltaPocBottom &&
-           a.ppsId == b.ppsId && marking(a) == marking(b);
+           a.pocLsb == b.pocLsb && a.deltaPocBottom == b.deltaPocBottom && a.ppsId == b.ppsId &&
+           marking(a) == marking(b);
 }
 
 }  // namespace
 
 struct H264OpenGopCopy::State final {
     H264Sps sps;
+    int spsId = 0;
     int maxFrameNum = 16;
-    int pictures = 0;  // taken so far
+    int pictures = 0;          // taken so far
     bool passThrough = false;  // an IDR picture came: from there on nothing changes
-    int64_t firstPoc = 0;
+    int64_t pocShift = 0;      // the source's picture order less the copy's
+    int idrPocLsb = 0;
     int firstFrameNum = 0;
     int srcPrevRefFrameNum = 0;
     int outPrevRefFrameNum = 0;
@@ -178,15 +205,16 @@ struct H264OpenGopCopy::State final {
     std::vector<World> worlds;
     std::vector<Ref> outRefs;  // the copy's references, as its decoder keeps them
 
-    bool start(const H264Picture& picture, std::vector<H264SliceHeader>* changed,
-               QString* reason);
+    bool start(const H264Picture& picture, std::vector<H264SliceHeader>* changed, QString* reason);
     bool next(const H264Picture& picture, bool copied, std::vector<H264SliceHeader>* changed,
               QString* reason);
-    bool lists(const H264SliceHeader& h, int64_t srcPocNow, int64_t outPocNow,
-               int outFrameNum, H264SliceHeader* out, QString* reason) const;
-    bool mark(const H264SliceHeader& h, const Ref& current, bool copied,
-              H264SliceHeader* out, QString* reason);
-    std::optional<int> sourcePicture(const World& world, int64_t picNum, int current) const;
+    bool lists(const H264SliceHeader& h, int64_t srcPocNow, int64_t outPocNow, int outFrameNum,
+               H264SliceHeader* out, QString* reason) const;
+    bool mark(const H264SliceHeader& h, const Ref& current, bool copied, H264SliceHeader* out,
+              QString* reason);
+    std::optional<Named> sourcePicture(const World& world, int64_t picNum, int current) const;
+    bool sourceList(const H264SliceHeader& h, int list, int64_t pocNow, std::vector<int>* required,
+                    QString* reason) const;
     // A picture from before the I picture, which are all older than it.
     bool isUnseen(const World& world, int64_t picNum, int current) const {
         return world.unseen > 0 && picNum < Wrapped(firstFrameNum, current, maxFrameNum);
@@ -196,110 +224,104 @@ struct H264OpenGopCopy::State final {
     }
 };
 
-std::optional<int> H264OpenGopCopy::State::sourcePicture(const World& world, int64_t picNum,
-                                                         int current) const {
+std::optional<Named> H264OpenGopCopy::State::sourcePicture(const World& world, int64_t picNum,
+                                                           int current) const {
     for (const Ref& ref : world.refs)
         if (Wrapped(ref.frameNum, current, maxFrameNum) == picNum)
-            return ref.usable ? ref.id : kUnusable;
-    if (isUnseen(world, picNum, current)) return kUnusable;
+            return Named{ref.usable ? ref.id : LeftOut(picNum, maxFrameNum), false};
+    if (isUnseen(world, picNum, current)) return Named{LeftOut(picNum, maxFrameNum), true};
     return std::nullopt;
 }
 
-bool H264OpenGopCopy::State::lists(const H264SliceHeader& h, int64_t srcPocNow,
-                                   int64_t outPocNow, int outFrameNum, H264SliceHeader* out,
-                                   QString* reason) const {
+// What the source's list holds at each index: a picture the copy has, or
+// kNoPicture where every world says the slice may use none there.
+bool H264OpenGopCopy::State::sourceList(const H264SliceHeader& h, int list, int64_t pocNow,
+                                        std::vector<int>* required, QString* reason) const {
+    const int size = h.numRefIdxActive[size_t(list)];
+    std::vector<std::vector<int>> outcomes;
+    for (const World& world : worlds) {
+        std::vector<ListPicture> pictures;
+        for (const Ref& ref : world.refs) {
+            const int64_t picNum = Wrapped(ref.frameNum, h.frameNum, maxFrameNum);
+            pictures.push_back(
+                {ref.usable ? ref.id : LeftOut(picNum, maxFrameNum), picNum, ref.poc});
+        }
+        const auto named =
+            Modified(StartingList(pictures, world.unseen, h.isB(), list, pocNow, size), size,
+                     h.modified[size_t(list)] ? h.modification[size_t(list)]
+                                              : std::vector<H264ListCommand>{},
+                     h.frameNum, maxFrameNum,
+                     [&](int64_t picNum) { return sourcePicture(world, picNum, h.frameNum); });
+        if (named.empty()) {
+            *reason = QStringLiteral("a reference list names a picture that is not there");
+            return false;
+        }
+        outcomes.insert(outcomes.end(), named.begin(), named.end());
+        if (outcomes.size() > kMostWorlds) {
+            *reason = QStringLiteral("the references before the copy are too uncertain");
+            return false;
+        }
+    }
+    required->assign(size_t(size), kNoPicture);
+    for (size_t i = 0; i < size_t(size); ++i) {
+        bool usable = false, unusable = false;
+        for (const std::vector<int>& outcome : outcomes) {
+            (outcome[i] >= 0 ? usable : unusable) = true;
+            if (outcome[i] >= 0) (*required)[i] = outcome[i];
+        }
+        for (const std::vector<int>& outcome : outcomes)
+            if (usable && (unusable || outcome[i] != (*required)[i])) {
+                *reason = QStringLiteral("a reference list depends on pictures before the copy");
+                return false;
+            }
+    }
+    return true;
+}
+
+bool H264OpenGopCopy::State::lists(const H264SliceHeader& h, int64_t srcPocNow, int64_t outPocNow,
+                                   int outFrameNum, H264SliceHeader* out, QString* reason) const {
     for (int list = 0; list < (h.isB() ? 2 : 1); ++list) {
         const int size = h.numRefIdxActive[size_t(list)];
-        // What the source's list holds at each index, in every world.
-        std::vector<std::vector<int>> outcomes;
-        for (const World& world : worlds) {
-            std::vector<ListPicture> pictures;
-            for (const Ref& ref : world.refs)
-                pictures.push_back({ref.usable ? ref.id : kUnusable,
-                                    Wrapped(ref.frameNum, h.frameNum, maxFrameNum), ref.poc});
-            std::vector<int> initial = InitialList(pictures, world.unseen, h.isB(), list, srcPocNow);
-            if (h.isB() && list == 1) {
-                const std::vector<int> first =
-                    InitialList(pictures, world.unseen, true, 0, srcPocNow);
-                if (initial.size() > 1 && initial == first) std::swap(initial[0], initial[1]);
-            }
-            if (int(initial.size()) > size) initial.resize(size_t(size));
-            const auto named = Modified(
-                initial, size,
-                h.modified[size_t(list)] ? h.modification[size_t(list)]
-                                         : std::vector<H264ListCommand>{},
-                h.frameNum, maxFrameNum,
-                [&](int64_t picNum) { return sourcePicture(world, picNum, h.frameNum); });
-            if (named.empty()) {
-                *reason = QStringLiteral("a reference list names a picture that is not there");
-                return false;
-            }
-            outcomes.insert(outcomes.end(), named.begin(), named.end());
-            if (outcomes.size() > kMostWorlds) {
-                *reason = QStringLiteral("the references before the copy are too uncertain");
-                return false;
-            }
-        }
-        std::vector<int> required(size_t(size), kUnusable);
-        for (int i = 0; i < size; ++i) {
-            const int first = outcomes.front()[size_t(i)];
-            for (const std::vector<int>& outcome : outcomes)
-                if (outcome[size_t(i)] != first) {
-                    *reason = QStringLiteral("a reference list depends on pictures before the "
-                                             "copy");
-                    return false;
-                }
-            required[size_t(i)] = first;
-        }
+        std::vector<int> required;
+        if (!sourceList(h, list, srcPocNow, &required, reason)) return false;
         // The copy's own list, as its decoder builds it.
         std::vector<ListPicture> mine;
         for (const Ref& ref : outRefs)
-            mine.push_back({ref.id, outPicNum(ref, outFrameNum), ref.poc - firstPoc});
-        std::vector<int> initial = InitialList(mine, 0, h.isB(), list, outPocNow);
-        if (h.isB() && list == 1) {
-            const std::vector<int> first = InitialList(mine, 0, true, 0, outPocNow);
-            if (initial.size() > 1 && initial == first) std::swap(initial[0], initial[1]);
-        }
-        initial.resize(size_t(size), kUnusable);
+            mine.push_back({ref.id, outPicNum(ref, outFrameNum), ref.poc - pocShift});
+        const std::vector<int> initial = StartingList(mine, 0, h.isB(), list, outPocNow, size);
         bool same = true;
         int last = -1;
         for (int i = 0; i < size; ++i) {
-            if (required[size_t(i)] == kUnusable) continue;
+            if (required[size_t(i)] < 0) continue;
             last = i;
             same = same && initial[size_t(i)] == required[size_t(i)];
         }
         out->modified[size_t(list)] = !same;
         out->modification[size_t(list)].clear();
         if (same) continue;
-        // Named one by one; an index no picture may be used at holds a
-        // picture named before (or one named nowhere), so that the first
-        // place of each picture stays where the source had it.
-        const auto picNumOf = [&](int id) -> std::optional<int64_t> {
-            for (const Ref& ref : outRefs)
-                if (ref.id == id) return outPicNum(ref, outFrameNum);
-            return std::nullopt;
-        };
+        // Named one by one. Where no picture may be used, the first one
+        // named goes again (or, first of all, one named nowhere), so that
+        // each picture's first place stays where the source had it.
         int64_t predicted = outFrameNum;
         std::vector<int> named;
         for (int i = 0; i <= last; ++i) {
             int id = required[size_t(i)];
-            if (id == kUnusable && i > 0) {
-                id = named.front();
-            } else if (id == kUnusable) {
-                for (const Ref& ref : outRefs)
-                    if (std::find(required.begin(), required.end(), ref.id) == required.end())
-                        id = ref.id;
-            }
-            const std::optional<int64_t> picNum = id == kUnusable ? std::nullopt : picNumOf(id);
-            if (!picNum) {
+            if (id < 0 && i > 0) id = named.front();
+            for (const Ref& ref : outRefs)
+                if (id < 0 && std::find(required.begin(), required.end(), ref.id) == required.end())
+                    id = ref.id;
+            const auto ref = std::find_if(outRefs.begin(), outRefs.end(),
+                                          [&](const Ref& r) { return r.id == id; });
+            if (ref == outRefs.end()) {
                 *reason = QStringLiteral("a reference list needs a picture the copy lacks");
                 return false;
             }
-            int64_t difference = (predicted - *picNum) % maxFrameNum;
+            const int64_t picNum = outPicNum(*ref, outFrameNum);
+            int64_t difference = (predicted - picNum) % maxFrameNum;
             if (difference <= 0) difference += maxFrameNum;
             out->modification[size_t(list)].push_back({0, int(difference - 1)});
             named.push_back(id);
-            predicted = *picNum < 0 ? *picNum + maxFrameNum : *picNum;
+            predicted = picNum < 0 ? picNum + maxFrameNum : picNum;
         }
     }
     return true;
@@ -321,8 +343,8 @@ bool H264OpenGopCopy::State::mark(const H264SliceHeader& h, const Ref& current, 
                     return false;
                 }
                 const int64_t picNum = int64_t(h.frameNum) - op.differenceOfPicNumsMinus1 - 1;
-                const auto found = std::find_if(
-                    world.refs.begin(), world.refs.end(), [&](const Ref& ref) {
+                const auto found =
+                    std::find_if(world.refs.begin(), world.refs.end(), [&](const Ref& ref) {
                         return Wrapped(ref.frameNum, h.frameNum, maxFrameNum) == picNum;
                     });
                 if (found != world.refs.end()) {
@@ -372,8 +394,8 @@ bool H264OpenGopCopy::State::mark(const H264SliceHeader& h, const Ref& current, 
     out->adaptiveMarking = h.adaptiveMarking;
     out->mmco = kept;
     if (!h.adaptiveMarking && int(outRefs.size()) >= maxRefs) {
-        const auto oldest = std::min_element(
-            outRefs.begin(), outRefs.end(), [&](const Ref& x, const Ref& y) {
+        const auto oldest =
+            std::min_element(outRefs.begin(), outRefs.end(), [&](const Ref& x, const Ref& y) {
                 return outPicNum(x, current.outFrameNum) < outPicNum(y, current.outFrameNum);
             });
         outRefs.erase(oldest);
@@ -394,7 +416,9 @@ bool H264OpenGopCopy::State::start(const H264Picture& picture,
             *reason = QStringLiteral("the key frame is not an I picture");
             return false;
         }
-    if (h.idr || h.nalRefIdc == 0 || h.deltaPocBottom < 0) {
+    // An IDR frame's lower field has picture order 0.
+    idrPocLsb = std::max(0, -h.deltaPocBottom);
+    if (h.idr || h.nalRefIdc == 0 || idrPocLsb >= (1 << sps.log2MaxPocLsb) / 2) {
         *reason = QStringLiteral("the key frame cannot become an IDR picture");
         return false;
     }
@@ -407,7 +431,10 @@ bool H264OpenGopCopy::State::start(const H264Picture& picture,
     srcPrevRefFrameNum = h.frameNum;
     outPrevRefFrameNum = 0;
     srcPoc = PocState{0, h.pocLsb, 0, h.frameNum};
-    firstPoc = sps.pocType == 0 ? h.pocLsb : 2 * h.frameNum;
+    outPoc = PocState{0, idrPocLsb, 0, 0};
+    const int64_t firstPoc =
+        sps.pocType == 0 ? h.pocLsb + std::min(0, h.deltaPocBottom) : 2 * int64_t(h.frameNum);
+    pocShift = sps.pocType == 0 ? int64_t(h.pocLsb) - idrPocLsb : firstPoc;
     const Ref first{0, h.frameNum, firstPoc, true, 0};
     // Before the I picture the source may have held up to every reference
     // it may hold; each count is a world of its own until shown otherwise.
@@ -420,7 +447,7 @@ bool H264OpenGopCopy::State::start(const H264Picture& picture,
         slice.idr = true;
         slice.idrPicId = 1;  // unlike the frames encoded anew before it
         slice.frameNum = 0;
-        slice.pocLsb = 0;
+        slice.pocLsb = idrPocLsb;
         slice.noOutputOfPriorPics = false;
         slice.longTermReference = false;
         slice.adaptiveMarking = false;
@@ -448,13 +475,13 @@ bool H264OpenGopCopy::State::next(const H264Picture& picture, bool copied,
     outHeader.frameNum = outFrameNum;
     if (sps.pocType == 0) {
         const int maxLsb = 1 << sps.log2MaxPocLsb;
-        outHeader.pocLsb = int(((int64_t(h.pocLsb) - firstPoc) % maxLsb + maxLsb) % maxLsb);
+        outHeader.pocLsb = int(((int64_t(h.pocLsb) - pocShift) % maxLsb + maxLsb) % maxLsb);
     }
     const Ref current{pictures, h.frameNum, srcPocNow, copied, outFrameNum};
     if (copied) {
         PocState probe = outPoc;
         const int64_t outPocNow = PictureOrder(sps, outHeader, &probe);
-        if (outPocNow != srcPocNow - firstPoc) {
+        if (outPocNow != srcPocNow - pocShift) {
             *reason = QStringLiteral("the picture order cannot be counted from the key frame");
             return false;
         }
@@ -463,8 +490,7 @@ bool H264OpenGopCopy::State::next(const H264Picture& picture, bool copied,
             H264SliceHeader out = slice;
             out.frameNum = outHeader.frameNum;
             out.pocLsb = outHeader.pocLsb;
-            if (!slice.isIntra() &&
-                !lists(slice, srcPocNow, outPocNow, outFrameNum, &out, reason))
+            if (!slice.isIntra() && !lists(slice, srcPocNow, outPocNow, outFrameNum, &out, reason))
                 return false;
             changed->push_back(out);
         }
@@ -488,8 +514,8 @@ H264OpenGopCopy::H264OpenGopCopy() : state_(std::make_unique<State>()) {}
 
 H264OpenGopCopy::~H264OpenGopCopy() = default;
 
-bool H264OpenGopCopy::take(const H264ParameterSets& sets, const H264Picture& picture,
-                           bool copied, std::vector<H264SliceHeader>* changed, QString* reason) {
+bool H264OpenGopCopy::take(const H264ParameterSets& sets, const H264Picture& picture, bool copied,
+                           std::vector<H264SliceHeader>* changed, QString* reason) {
     changed->clear();
     if (picture.slices.empty()) {
         *reason = QStringLiteral("a picture without slices");
@@ -507,8 +533,14 @@ bool H264OpenGopCopy::take(const H264ParameterSets& sets, const H264Picture& pic
         return false;
     }
     const bool first = state_->pictures == 0;
+    const H264SliceHeader& lead = picture.slices.front();
+    if (!first && !state_->passThrough && !lead.idr && pps->spsId != state_->spsId) {
+        *reason = QStringLiteral("the pictures change their SPS without an IDR picture");
+        return false;
+    }
     if (first) {
         state_->sps = *sps;
+        state_->spsId = pps->spsId;
         if (!state_->start(picture, changed, reason)) return false;
     } else if (!state_->next(picture, copied, changed, reason)) {
         return false;
@@ -517,8 +549,8 @@ bool H264OpenGopCopy::take(const H264ParameterSets& sets, const H264Picture& pic
     return true;
 }
 
-bool ReadPicture(const StreamFormat& format, H264ParameterSets* sets, const uint8_t* data,
-                 int size, H264Picture* picture) {
+bool ReadPicture(const StreamFormat& format, H264ParameterSets* sets, const uint8_t* data, int size,
+                 H264Picture* picture) {
     picture->slices.clear();
     QList<NalUnit> units;
     if (!SplitNalUnits(format, data, size, &units)) return false;
@@ -533,8 +565,8 @@ bool ReadPicture(const StreamFormat& format, H264ParameterSets* sets, const uint
     return !picture->slices.empty();
 }
 
-QByteArray RewritePicture(const StreamFormat& format, int lengthSize,
-                          const H264ParameterSets& sets, const uint8_t* data, int size,
+QByteArray RewritePicture(const StreamFormat& format, int lengthSize, const H264ParameterSets& sets,
+                          const uint8_t* data, int size,
                           const std::vector<H264SliceHeader>& changed) {
     QList<NalUnit> units;
     if (!SplitNalUnits(format, data, size, &units)) return QByteArray();
@@ -558,7 +590,8 @@ QByteArray RewritePicture(const StreamFormat& format, int lengthSize,
         H264SliceHeader read;
         if (slice >= changed.size() || !ReadSliceHeader(sets, unit.data, unit.size, &read))
             return QByteArray();
-        const QByteArray rewritten = RewriteSlice(sets, unit.data, unit.size, read, changed[slice++]);
+        const QByteArray rewritten =
+            RewriteSlice(sets, unit.data, unit.size, read, changed[slice++]);
         if (rewritten.isEmpty()) return QByteArray();
         append(rewritten);
     }

@@ -24,8 +24,8 @@ struct H264Picture final {
 
 // The slices of a length-prefixed packet; parameter sets it carries are
 // added to sets first. False when a slice cannot be read.
-bool ReadPicture(const StreamFormat& format, H264ParameterSets* sets, const uint8_t* data,
-                 int size, H264Picture* picture);
+bool ReadPicture(const StreamFormat& format, H264ParameterSets* sets, const uint8_t* data, int size,
+                 H264Picture* picture);
 
 class H264OpenGopCopy final {
 public:
@@ -49,6 +49,6 @@ private:
 // The packet with its slices rewritten to the changed headers, and a
 // recovery point the IDR picture no longer needs left out, with length
 // fields of lengthSize bytes; empty when it cannot be written.
-QByteArray RewritePicture(const StreamFormat& format, int lengthSize,
-                          const H264ParameterSets& sets, const uint8_t* data, int size,
+QByteArray RewritePicture(const StreamFormat& format, int lengthSize, const H264ParameterSets& sets,
+                          const uint8_t* data, int size,
                           const std::vector<H264SliceHeader>& changed);

@@ -156,8 +156,7 @@ bool ReadMarking(BitReader* r, H264SliceHeader* h) {
         if (op.operation == 1 || op.operation == 3)
             op.differenceOfPicNumsMinus1 = int(r->unsignedGolomb());
         if (op.operation == 2) op.longTermPicNum = int(r->unsignedGolomb());
-        if (op.operation == 3 || op.operation == 6)
-            op.longTermFrameIdx = int(r->unsignedGolomb());
+        if (op.operation == 3 || op.operation == 6) op.longTermFrameIdx = int(r->unsignedGolomb());
         if (op.operation == 4) op.maxLongTermFrameIdxPlus1 = int(r->unsignedGolomb());
         if (r->failed() || op.differenceOfPicNumsMinus1 > (1 << 17) ||
             op.longTermPicNum > (1 << 17) || op.longTermFrameIdx > 32 ||

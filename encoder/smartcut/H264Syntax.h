@@ -83,7 +83,7 @@ struct H264SliceHeader final {
     // Where the rewritable parts lie in the RBSP (after the NAL header
     // byte), in bits.
     int64_t frameNumAt = 0;
-    int64_t idrPicIdAt = 0;      // where idr_pic_id is or would be
+    int64_t idrPicIdAt = 0;  // where idr_pic_id is or would be
     int64_t afterIdrPicId = 0;
     int64_t pocLsbAt = -1;       // -1: the SPS has no pic_order_cnt_lsb
     int64_t modificationAt = 0;  // ref_pic_list_modification, when there

@@ -14,12 +14,16 @@ OpenGopStart::OpenGopStart(const StreamFormat& source) : source_(source) {
 void OpenGopStart::restartScan() {
     scanSets_ = recordSets_;
     scanned_.clear();
+    openSeen_ = false;
 }
 
-bool OpenGopStart::scan(const uint8_t* data, int size) {
+bool OpenGopStart::scan(const uint8_t* data, int size, bool key) {
     H264Picture picture;
-    if (ReadPicture(source_, &scanSets_, data, size, &picture))
-        scanned_.push_back(picture);
+    const bool read = ReadPicture(source_, &scanSets_, data, size, &picture);
+    // Until an open group's I picture comes, no copy needs the pictures.
+    openSeen_ = openSeen_ || (read && key && !picture.slices.front().idr);
+    if (read && openSeen_)
+        scanned_.push_back(std::move(picture));
     else
         scanned_.push_back(std::nullopt);
     return scanned_.back().has_value();
@@ -55,9 +59,8 @@ bool OpenGopStart::write(AVPacket* packet, bool copied, QString* reason) {
     }
     if (!writer_.take(writeSets_, picture, copied, &changed, reason)) return false;
     if (!copied) return true;
-    const QByteArray rewritten =
-        RewritePicture(source_, OutputStreamFormat(source_).lengthSize, writeSets_, packet->data,
-                       packet->size, changed);
+    const QByteArray rewritten = RewritePicture(source_, OutputStreamFormat(source_).lengthSize,
+                                                writeSets_, packet->data, packet->size, changed);
     PacketHandle out(av_packet_alloc());
     if (rewritten.isEmpty() || !out || av_new_packet(out.get(), int(rewritten.size())) < 0 ||
         av_packet_copy_props(out.get(), packet) < 0) {

@@ -16,9 +16,10 @@ public:
     explicit OpenGopStart(const StreamFormat& source);
 
     // Each video packet of the scan, in decoding order, from a fresh start;
-    // true when a copy could start at it, were it a key frame.
+    // true when a copy could start at it after rewriting, were it a key
+    // frame.
     void restartScan();
-    bool scan(const uint8_t* data, int size);
+    bool scan(const uint8_t* data, int size, bool key);
 
     // Whether the plan's copy starts at an open group's I picture, and so
     // needs rewriting; false with a reason when it cannot be rewritten.
@@ -34,6 +35,7 @@ private:
     H264ParameterSets recordSets_;
     H264ParameterSets scanSets_;
     std::vector<std::optional<H264Picture>> scanned_;
+    bool openSeen_ = false;
     H264ParameterSets writeSets_;
     H264OpenGopCopy writer_;
 };

@@ -95,6 +95,10 @@ bool Recoder::open(const RecodeSettings& settings, std::vector<int64_t> wanted, 
     }
     avcodec_parameters_to_context(decoder_.get(), par);
     decoder_->pkt_timebase = settings.source->time_base;
+    // A run that starts at an open group's I picture ends in a drain, which
+    // would hold back the frames after it that FFmpeg has not yet counted
+    // as recovered; damage is still told by each frame's error flags.
+    decoder_->flags |= AV_CODEC_FLAG_OUTPUT_CORRUPT;
     const int error = avcodec_open2(decoder_.get(), decoder, nullptr);
     if (error < 0) {
         *reason = "the video cannot be decoded (" + LibAvError(error) + ")";
@@ -162,8 +166,7 @@ bool Recoder::openEncoder(QString* reason) {
         QString params = QStringLiteral("log-level=error:scenecut=0:info=0:repeat-headers=1");
         if (par->level > 0) params += QStringLiteral(":level-idc=%1").arg(par->level / 30.0);
         params += QStringLiteral(":high-tier=%1").arg(settings_.highTier ? 1 : 0);
-        if (!hdr_.masteringDisplay.isEmpty())
-            params += ":master-display=" + hdr_.masteringDisplay;
+        if (!hdr_.masteringDisplay.isEmpty()) params += ":master-display=" + hdr_.masteringDisplay;
         if (!hdr_.contentLight.isEmpty()) params += ":max-cll=" + hdr_.contentLight;
         av_opt_set(e->priv_data, "x265-params", params.toUtf8(), 0);
     }
