@@ -7,9 +7,11 @@
 #include <ostream>
 
 #include "encoder/smartcut/Bitstream.h"
+#include "encoder/smartcut/H264Syntax.h"
 #include "encoder/smartcut/LibAv.h"
 #include "support/BuiltEncoder.h"
 #include "support/ExactCutRun.h"
+#include "support/H264Units.h"
 #include "support/HeaderTrace.h"
 #include "support/Media.h"
 
@@ -370,20 +372,65 @@ TEST(ExactCutOpenGop, CopiesFromTheIPictureWithoutANote) {
     EXPECT_GE(identical, frames - 18 - 4);
 }
 
-// x264's interlaced frames put the bottom field first in picture order, so
-// the I picture cannot become an IDR picture, whose picture order must be
-// 0: the clip is encoded anew, and says so and why.
+// An x264 source whose open groups' I pictures each let go of a long-term
+// reference (there is none: a decoder only warns). A copy cannot follow
+// long-term references.
+QString WithLongTermMarking(const QString& source, const QString& name) {
+    const QString path = ScratchFolder() + name;
+    StreamFormat format;
+    H264ParameterSets sets;
+    Remux(
+        source, path,
+        [&](const QByteArray& record) {
+            ReadStreamFormat(VideoCodec::H264, reinterpret_cast<const uint8_t*>(record.data()),
+                             int(record.size()), &format);
+            for (const QByteArray& set : format.parameterSets)
+                sets.add(reinterpret_cast<const uint8_t*>(set.data()), int(set.size()));
+            return record;
+        },
+        [&](AVPacket* packet, int) {
+            if (!(packet->flags & AV_PKT_FLAG_KEY) ||
+                IsCleanStart(format, packet->data, packet->size))
+                return;
+            QList<NalUnit> units;
+            ASSERT_TRUE(SplitNalUnits(format, packet->data, packet->size, &units));
+            ASSERT_EQ(format.lengthSize, 4);
+            QList<QByteArray> rewritten;
+            for (const NalUnit& unit : units) {
+                H264SliceHeader header;
+                if (!ReadSliceHeader(sets, unit.data, unit.size, &header)) {
+                    rewritten << QByteArray(reinterpret_cast<const char*>(unit.data), unit.size);
+                    continue;
+                }
+                H264SliceHeader changed = header;
+                changed.adaptiveMarking = true;
+                changed.mmco.push_back({2, 0, 0, 0, 0});
+                rewritten << RewriteSlice(sets, unit.data, unit.size, header, changed);
+                ASSERT_FALSE(rewritten.last().isEmpty());
+            }
+            const QByteArray data = LengthPrefixedPacket(rewritten);
+            ASSERT_GE(av_grow_packet(packet, std::max(0, int(data.size()) - packet->size)), 0);
+            av_shrink_packet(packet, int(data.size()));
+            std::copy(data.begin(), data.end(), packet->data);
+        });
+    return path;
+}
+
+// Where the copy cannot start at an open group's I picture, the clip is
+// encoded anew, right, and says so and why.
 TEST(ExactCutOpenGop, SaysWhyWhereTheCopyCannotStart) {
-    const QString source = GenerateVideo(
-        "opengop_interlaced.mkv",
-        {"-c:v", "libx264", "-x264-params",
-         "keyint=50:min-keyint=50:scenecut=0:open-gop=1:bframes=3:interlaced=1"},
-        6);
-    const QString clip = ScratchFolder() + "opengop_interlaced_clip.mkv";
-    const ProgramRun run = RunExactCut(source, 1.3, 3, clip);
-    ExpectCorrectClipOrReason(run, clip, source, 1.3, 3);
+    const QString source = WithLongTermMarking(
+        GenerateVideo("opengop.mp4", {"-c:v", "libx264", "-bf", "3", "-x264-params",
+                                      "keyint=50:min-keyint=50:scenecut=0:open-gop=1"},
+                      8),
+        "opengop_longterm.mp4");
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    const QString clip = ScratchFolder() + "opengop_longterm_clip.mp4";
+    const ProgramRun run = RunExactCut(source, 1.3, 5, clip);
+    ExpectCorrectClipOrReason(run, clip, source, 1.3, 5);
     ASSERT_EQ(run.exitCode, 0);
-    EXPECT_TRUE(run.output.contains(QRegularExpression("(^|\n)note=[^\n]* anew[^\n]*: [^\n]+")))
+    EXPECT_TRUE(run.output.contains(
+        QRegularExpression("(^|\n)note=[^\n]* anew[^\n]*: [^\n]*long-term[^\n]*")))
         << run.output.toStdString();
 }
 

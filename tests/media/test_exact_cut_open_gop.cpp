@@ -51,10 +51,13 @@ const OpenGopSource kCavlc = {"CavlcMp4", "cabac=0", "yuv420p", ".mp4"};
 const OpenGopSource kFourSlices = {"FourSlicesMkv", "slices=4", "yuv420p", ".mkv"};
 const OpenGopSource kWeightedP = {"WeightedPFiveRefsMov", "weightp=2:ref=5", "yuv420p", ".mov"};
 const OpenGopSource kHigh10 = {"High10Mkv", "b-pyramid=normal", "yuv420p10le", ".mkv"};
+// Frames of two fields each (MBAFF), the bottom field first in picture order.
+const OpenGopSource kInterlaced = {"InterlacedMp4", "interlaced=1", "yuv420p", ".mp4"};
 
 const SharedMediaMaker kSources([] {
     for (const OpenGopSource* s :
-         {&kPyramidNormal, &kPyramidStrict, &kPyramidNone, &kCavlc, &kFourSlices, &kWeightedP})
+         {&kPyramidNormal, &kPyramidStrict, &kPyramidNone, &kCavlc, &kFourSlices, &kWeightedP,
+          &kInterlaced})
         MakeSource(*s);
     if (X264Encodes(kHigh10.pixelFormat)) MakeSource(kHigh10);
 });
@@ -143,10 +146,10 @@ TEST_P(ExactCutOpenGopCopy, StartsAtTheIPictureMadeIdrAndCopiesTheRest) {
     for (const TracedSlice& slice : *idr) {
         EXPECT_EQ(slice.nalType, 5);
         EXPECT_EQ(slice.frameNum, 0);
-        // Its POC is its pic_order_cnt_lsb, and the bottom field's never
-        // less; POC type 2 has no such field and starts at 0.
-        EXPECT_LE(slice.pocLsb, 0);
-        EXPECT_GE(slice.deltaPocBottom, 0);
+        // A frame's POC is its lower field's: pic_order_cnt_lsb, or the
+        // bottom field's below it (POC type 2 has neither and starts at 0).
+        const int top = std::max(slice.pocLsb, 0);
+        EXPECT_EQ(std::min(top, top + slice.deltaPocBottom), 0);
     }
 
     // FFmpeg forgives a picture that names a reference the stream lacks
@@ -169,6 +172,7 @@ const OpenGopCase kOpenGopCases[] = {
     {&kFourSlices, &kOnKey},           {&kFourSlices, &kTwoFrames},
     {&kWeightedP, &kJustAfterKey},     {&kWeightedP, &kSpansTwoKeys},
     {&kHigh10, &kJustAfterKey},        {&kHigh10, &kOnKey},
+    {&kInterlaced, &kJustAfterKey},    {&kInterlaced, &kSpansTwoKeys},
 };
 
 INSTANTIATE_TEST_SUITE_P(, ExactCutOpenGopCopy, ::testing::ValuesIn(kOpenGopCases),

@@ -3,11 +3,21 @@
 #include <QRegularExpression>
 
 #include "support/ExactCutRun.h"
+#include "support/Media.h"
 
 HeaderTrace TraceHeaders(const QString& file) {
+    // SEI units go first: where a record holds several SPS, FFmpeg's reader
+    // cannot tell which one an SEI before the slices belongs to, and gives
+    // up on the packet. Nothing here reads them.
+    QString codec;
+    RunProgram("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries",
+                           "stream=codec_name", "-of", "csv=p=0", file},
+               &codec);
+    const QString sei = codec.trimmed() == "hevc" ? "39|40" : "6";
     const QString log =
         RunMerged("ffmpeg", {"-nostats", "-i", file, "-map", "0:v:0", "-c", "copy", "-bsf:v",
-                             "trace_headers", "-f", "null", "-"})
+                             "filter_units=remove_types=" + sei + ",trace_headers", "-f", "null",
+                             "-"})
             .output;
     static const QRegularExpression line(QStringLiteral(R"(\[trace_headers @ [^\]]+\] (.*))"));
     static const QRegularExpression field(QStringLiteral(R"(^\d+\s+(\S+)\s+[01]+ = (-?\d+)$)"));

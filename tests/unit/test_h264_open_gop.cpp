@@ -91,6 +91,27 @@ TEST(H264OpenGopCopy, CountsFromTheIPictureAndForgetsTheLeadingPictures) {
     EXPECT_FALSE(changed[0].modified[1]);
 }
 
+// x264's interlaced frames put the bottom field first: the IDR frame's
+// lower field is picture 0, and the frames after it keep their distance.
+TEST(H264OpenGopCopy, MakesABottomFieldFirstFramePictureZero) {
+    const H264ParameterSets sets = Sets();
+    H264OpenGopCopy copy;
+    std::vector<H264SliceHeader> changed;
+    QString reason;
+    H264SliceHeader i = Header(kI, 3, 5, 20);
+    i.deltaPocBottom = -1;
+    ASSERT_TRUE(copy.take(sets, Picture(i), true, &changed, &reason)) << reason.toStdString();
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_TRUE(changed[0].idr);
+    EXPECT_EQ(changed[0].pocLsb, 1);
+    EXPECT_EQ(changed[0].deltaPocBottom, -1);
+    H264SliceHeader p = Header(kP, 2, 6, 28);
+    p.deltaPocBottom = -1;
+    ASSERT_TRUE(copy.take(sets, Picture(p), true, &changed, &reason)) << reason.toStdString();
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed[0].pocLsb, 9);
+}
+
 // Frame numbers and picture order wrap around in the copy as they do in
 // the source.
 TEST(H264OpenGopCopy, WrapsTheCountersItRewrites) {
@@ -126,9 +147,11 @@ H264SliceHeader Idr() {
     return h;
 }
 
-H264SliceHeader BottomFieldFirst() {
+// An interlaced frame whose lower field comes so far first that no
+// pic_order_cnt_lsb can make it 0 and the upper field still count after it.
+H264SliceHeader BottomFieldFarFirst() {
     H264SliceHeader h = Header(kI, 3, 5, 20);
-    h.deltaPocBottom = -1;
+    h.deltaPocBottom = -32;
     return h;
 }
 
@@ -155,7 +178,7 @@ const RefusedCase kRefusedCases[] = {
     {"StartsAtAP", {}, {{Picture(Header(kP, 2, 5, 20)), true}}},
     {"StartsAtANonReferenceI", {}, {{Picture(Header(kI, 0, 5, 20)), true}}},
     {"StartsAtAnIdr", {}, {{Picture(Idr()), true}}},
-    {"BottomFieldFirst", {}, {{Picture(BottomFieldFirst()), true}}},
+    {"BottomFieldFarFirst", {}, {{Picture(BottomFieldFarFirst()), true}}},
     {"PictureOrderInCycles", PocCycles(), {{Picture(Header(kI, 3, 5, 0)), true}}},
     {"NoSlices", {}, {{H264Picture{}, true}}},
     {"SkippedFrameNumber",
