@@ -141,14 +141,6 @@ QList<bool> ArraysComplete(const QByteArray& hvcc) {
     return complete;
 }
 
-QString CodecTag(const QString& file) {
-    QString out;
-    RunProgram("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries",
-                           "stream=codec_tag_string", "-of", "csv=p=0", file},
-               &out);
-    return out.trimmed();
-}
-
 struct EntryCase {
     const char* name;
     bool h265;
@@ -182,7 +174,7 @@ TEST_P(ExactCutEntry, DeclaresTheNewParameterSets) {
     ASSERT_FALSE(record.isEmpty());
     if (!c.h265) {
         if (mp4) {
-            EXPECT_EQ(CodecTag(clip), "avc1");
+            EXPECT_EQ(VideoStreamField(clip, "codec_tag_string"), "avc1");
         }
         // Every set in the sample entry, none in band; the head's own ids
         // differ from those of the copied pictures.
@@ -199,7 +191,7 @@ TEST_P(ExactCutEntry, DeclaresTheNewParameterSets) {
         return;
     }
     if (mp4) {
-        EXPECT_EQ(CodecTag(clip), "hev1");
+        EXPECT_EQ(VideoStreamField(clip, "codec_tag_string"), "hev1");
     }
     for (bool complete : ArraysComplete(record)) EXPECT_FALSE(complete);
     // The head brings its own sets, and the first copied picture the
@@ -231,7 +223,7 @@ TEST(ExactCutEntryCopied, KeepsTheSourcesEntryWhenNothingIsEncoded) {
     const QString clip = ScratchFolder() + "whole.mp4";
     const ProgramRun run = RunExactCut(source, 2, 2, clip);
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
-    EXPECT_EQ(CodecTag(clip), CodecTag(source));
+    EXPECT_EQ(VideoStreamField(clip, "codec_tag_string"), VideoStreamField(source, "codec_tag_string"));
     EXPECT_EQ(CodecRecord(clip), CodecRecord(source));
 }
 

@@ -143,8 +143,24 @@ TEST_P(ExactCutOpenGopCopy, StartsAtTheIPictureMadeIdrAndCopiesTheRest) {
     const auto idr = std::find_if(trace.packets.begin(), trace.packets.end(), onSourcePps);
     ASSERT_NE(idr, trace.packets.end());
     EXPECT_EQ(idr - trace.packets.begin(), head) << "the copy starts right after the head";
+    // Every parameter set in the sample entry (the copy's IDR picture
+    // brings in the source's), none in band, and every slice on one of
+    // them.
+    if (QString(s.extension) != ".mkv") {
+        EXPECT_EQ(VideoStreamField(clip, "codec_tag_string"), "avc1");
+    }
+    EXPECT_TRUE(Ids(trace, "SPS", false).isEmpty());
+    EXPECT_TRUE(Ids(trace, "PPS", false).isEmpty());
+    const QList<int> entryPps = Ids(trace, "PPS", true);
+    for (const QList<TracedSlice>& slices : trace.packets)
+        for (const TracedSlice& slice : slices) EXPECT_TRUE(entryPps.contains(slice.ppsId));
+    const int at = int(idr - trace.packets.begin());
     for (const TracedSlice& slice : *idr) {
         EXPECT_EQ(slice.nalType, 5);
+        // Two IDR pictures in a row tell themselves apart.
+        if (at > 0 && trace.packets[at - 1].value(0).nalType == 5) {
+            EXPECT_NE(slice.idrPicId, trace.packets[at - 1].value(0).idrPicId);
+        }
         EXPECT_EQ(slice.frameNum, 0);
         // A frame's POC is its lower field's: pic_order_cnt_lsb, or the
         // bottom field's below it (POC type 2 has neither and starts at 0).

@@ -83,6 +83,14 @@ QList<double> KeyFrameTimes(const QString& file) {
     return PacketTimes(file, true);
 }
 
+QString VideoStreamField(const QString& file, const QString& field) {
+    QString out;
+    RunProgram("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries",
+                           "stream=" + field, "-of", "csv=p=0", file},
+               &out);
+    return out.trimmed();
+}
+
 int DecodedFrames(const QString& file) {
     QString out;
     RunProgram("ffprobe", {"-v", "error", "-count_frames", "-select_streams", "v:0",

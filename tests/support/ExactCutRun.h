@@ -32,6 +32,10 @@ int FramesBefore(const QString& source, double time);
 // The presentation times of the packets flagged as key frames.
 QList<double> KeyFrameTimes(const QString& file);
 
+// A field of the first video stream's entry as ffprobe shows it
+// ("codec_name", "codec_tag_string", ...).
+QString VideoStreamField(const QString& file, const QString& field);
+
 // The frames ffprobe decodes from a file's first video stream.
 int DecodedFrames(const QString& file);
 

@@ -3,17 +3,12 @@
 #include <QRegularExpression>
 
 #include "support/ExactCutRun.h"
-#include "support/Media.h"
 
 HeaderTrace TraceHeaders(const QString& file) {
     // SEI units go first: where a record holds several SPS, FFmpeg's reader
     // cannot tell which one an SEI before the slices belongs to, and gives
     // up on the packet. Nothing here reads them.
-    QString codec;
-    RunProgram("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries",
-                           "stream=codec_name", "-of", "csv=p=0", file},
-               &codec);
-    const QString sei = codec.trimmed() == "hevc" ? "39|40" : "6";
+    const QString sei = VideoStreamField(file, "codec_name") == "hevc" ? "39|40" : "6";
     const QString log =
         RunMerged("ffmpeg", {"-nostats", "-i", file, "-map", "0:v:0", "-c", "copy", "-bsf:v",
                              "filter_units=remove_types=" + sei + ",trace_headers", "-f", "null",
@@ -55,6 +50,7 @@ HeaderTrace TraceHeaders(const QString& file) {
         if (name == "slice_pic_parameter_set_id" || name == "pic_parameter_set_id")
             slice.ppsId = value;
         if (name == "frame_num") slice.frameNum = value;
+        if (name == "idr_pic_id") slice.idrPicId = value;
         if (name == "pic_order_cnt_lsb") slice.pocLsb = value;
         if (name == "delta_pic_order_cnt_bottom") slice.deltaPocBottom = value;
     }
