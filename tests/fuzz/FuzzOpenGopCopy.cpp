@@ -179,7 +179,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(changed.size() == read.slices.size(), input);
         if (picture == 0)
             for (const H264SliceHeader& slice : changed)
-                FUZZ_CHECK(slice.idr && slice.frameNum == 0 && slice.pocLsb == 0, input);
+                // The IDR frame's lower field is picture 0.
+                FUZZ_CHECK(slice.idr && slice.frameNum == 0 &&
+                               std::min(slice.pocLsb, slice.pocLsb + slice.deltaPocBottom) == 0,
+                           input);
         // The rewritten picture reads back with the headers the copy chose.
         // (A raw slice whose header runs past its stop bit is read, yet
         // cannot be written.)
