@@ -62,24 +62,24 @@ std::vector<H264Mmco> Operations(Choices* c, int count) {
 bool SameFields(const H264SliceHeader& a, const H264SliceHeader& b) {
     const auto commands = [](const std::vector<H264ListCommand>& list) {
         std::vector<int> values;
-        for (const H264ListCommand& command : list) values.insert(values.end(), {command.idc, command.value});
+        for (const H264ListCommand& command : list)
+            values.insert(values.end(), {command.idc, command.value});
         return values;
     };
     const auto marking = [](const H264SliceHeader& h) {
         std::vector<int> values{h.adaptiveMarking, h.noOutputOfPriorPics, h.longTermReference};
         for (const H264Mmco& op : h.mmco)
-            values.insert(values.end(), {op.operation, op.differenceOfPicNumsMinus1,
-                                         op.longTermPicNum, op.longTermFrameIdx,
-                                         op.maxLongTermFrameIdxPlus1});
+            values.insert(values.end(),
+                          {op.operation, op.differenceOfPicNumsMinus1, op.longTermPicNum,
+                           op.longTermFrameIdx, op.maxLongTermFrameIdxPlus1});
         return values;
     };
     return a.nalRefIdc == b.nalRefIdc && a.idr == b.idr && a.sliceType == b.sliceType &&
-           a.ppsId == b.ppsId && a.frameNum == b.frameNum &&
-           (!a.idr || a.idrPicId == b.idrPicId) && a.pocLsb == b.pocLsb &&
-           a.deltaPocBottom == b.deltaPocBottom && a.numRefIdxActive == b.numRefIdxActive &&
-           a.modified == b.modified && commands(a.modification[0]) == commands(b.modification[0]) &&
-           commands(a.modification[1]) == commands(b.modification[1]) &&
-           marking(a) == marking(b);
+           a.ppsId == b.ppsId && a.frameNum == b.frameNum && (!a.idr || a.idrPicId == b.idrPicId) &&
+           a.pocLsb == b.pocLsb && a.deltaPocBottom == b.deltaPocBottom &&
+           a.numRefIdxActive == b.numRefIdxActive && a.modified == b.modified &&
+           commands(a.modification[0]) == commands(b.modification[0]) &&
+           commands(a.modification[1]) == commands(b.modification[1]) && marking(a) == marking(b);
 }
 
 }  // namespace
@@ -118,8 +118,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         h.idr = kind == 3 && picture > 0 && (control & 0x40);
         // Counted from the last reference picture, and now and then not.
         if (c.in(0, 63) == 0) previousReference = c.in(0, maxFrameNum - 1);
-        h.frameNum = h.idr ? 0 : picture == 0 ? previousReference
-                                              : (previousReference + 1) % maxFrameNum;
+        h.frameNum = h.idr          ? 0
+                     : picture == 0 ? previousReference
+                                    : (previousReference + 1) % maxFrameNum;
         if (h.nalRefIdc != 0) previousReference = h.frameNum;
         poc += 2 * c.in(-4, 4);
         h.pocLsb = ((poc % maxPocLsb) + maxPocLsb) % maxPocLsb;
@@ -191,9 +192,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(!rewritten.isEmpty() || raw, input);
         if (rewritten.isEmpty()) break;
         H264Picture back;
-        FUZZ_CHECK(
-            ReadPicture(format, &readSets, Bytes(rewritten), int(rewritten.size()), &back),
-            input);
+        FUZZ_CHECK(ReadPicture(format, &readSets, Bytes(rewritten), int(rewritten.size()), &back),
+                   input);
         FUZZ_CHECK(back.slices.size() == changed.size(), input);
         for (size_t i = 0; i < changed.size(); ++i)
             FUZZ_CHECK(SameFields(back.slices[i], changed[i]), input);

@@ -37,8 +37,8 @@ QString MakeSource(const OpenGopSource& s) {
 bool X264Encodes(const char* pixelFormat) {
     QString help;
     RunProgram("ffmpeg", {"-hide_banner", "-h", "encoder=libx264"}, &help);
-    return help.contains(QRegularExpression(QStringLiteral(R"(pixel formats:.*\b%1\b)")
-                                                .arg(QString(pixelFormat))));
+    return help.contains(
+        QRegularExpression(QStringLiteral(R"(pixel formats:.*\b%1\b)").arg(QString(pixelFormat))));
 }
 
 // x264's default: the middle B picture of each run is a reference, marked
@@ -55,9 +55,8 @@ const OpenGopSource kHigh10 = {"High10Mkv", "b-pyramid=normal", "yuv420p10le", "
 const OpenGopSource kInterlaced = {"InterlacedMp4", "interlaced=1", "yuv420p", ".mp4"};
 
 const SharedMediaMaker kSources([] {
-    for (const OpenGopSource* s :
-         {&kPyramidNormal, &kPyramidStrict, &kPyramidNone, &kCavlc, &kFourSlices, &kWeightedP,
-          &kInterlaced})
+    for (const OpenGopSource* s : {&kPyramidNormal, &kPyramidStrict, &kPyramidNone, &kCavlc,
+                                   &kFourSlices, &kWeightedP, &kInterlaced})
         MakeSource(*s);
     if (X264Encodes(kHigh10.pixelFormat)) MakeSource(kHigh10);
 });
@@ -173,22 +172,31 @@ TEST_P(ExactCutOpenGopCopy, StartsAtTheIPictureMadeIdrAndCopiesTheRest) {
     const QString warnings =
         RunMerged("ffmpeg", {"-v", "warning", "-nostats", "-i", clip, "-f", "null", "-"}).output;
     for (const char* word : {"frame num", "mmco", "reference", "error", "concealing"})
-        EXPECT_FALSE(warnings.contains(word, Qt::CaseInsensitive))
-            << word << " in\n"
-            << warnings.toStdString();
+        EXPECT_FALSE(warnings.contains(word, Qt::CaseInsensitive)) << word << " in\n"
+                                                                   << warnings.toStdString();
 }
 
 const OpenGopCase kOpenGopCases[] = {
-    {&kPyramidNormal, &kJustAfterKey}, {&kPyramidNormal, &kOnKey},
-    {&kPyramidNormal, &kSpansTwoKeys}, {&kPyramidNormal, &kTwoFrames},
-    {&kPyramidStrict, &kJustAfterKey}, {&kPyramidStrict, &kOnKey},
-    {&kPyramidNone, &kJustAfterKey},   {&kPyramidNone, &kOnKey},
-    {&kCavlc, &kJustAfterKey},         {&kCavlc, &kOnKey},
-    {&kCavlc, &kTwoFrames},            {&kFourSlices, &kJustAfterKey},
-    {&kFourSlices, &kOnKey},           {&kFourSlices, &kTwoFrames},
-    {&kWeightedP, &kJustAfterKey},     {&kWeightedP, &kSpansTwoKeys},
-    {&kHigh10, &kJustAfterKey},        {&kHigh10, &kOnKey},
-    {&kInterlaced, &kJustAfterKey},    {&kInterlaced, &kSpansTwoKeys},
+    {&kPyramidNormal, &kJustAfterKey},
+    {&kPyramidNormal, &kOnKey},
+    {&kPyramidNormal, &kSpansTwoKeys},
+    {&kPyramidNormal, &kTwoFrames},
+    {&kPyramidStrict, &kJustAfterKey},
+    {&kPyramidStrict, &kOnKey},
+    {&kPyramidNone, &kJustAfterKey},
+    {&kPyramidNone, &kOnKey},
+    {&kCavlc, &kJustAfterKey},
+    {&kCavlc, &kOnKey},
+    {&kCavlc, &kTwoFrames},
+    {&kFourSlices, &kJustAfterKey},
+    {&kFourSlices, &kOnKey},
+    {&kFourSlices, &kTwoFrames},
+    {&kWeightedP, &kJustAfterKey},
+    {&kWeightedP, &kSpansTwoKeys},
+    {&kHigh10, &kJustAfterKey},
+    {&kHigh10, &kOnKey},
+    {&kInterlaced, &kJustAfterKey},
+    {&kInterlaced, &kSpansTwoKeys},
 };
 
 INSTANTIATE_TEST_SUITE_P(, ExactCutOpenGopCopy, ::testing::ValuesIn(kOpenGopCases),

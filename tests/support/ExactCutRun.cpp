@@ -25,8 +25,9 @@ double Seconds(const QString& text) {
 // The packets' presentation times, only the key frames' if asked.
 QList<double> PacketTimes(const QString& file, bool keyFrames = false) {
     QString out;
-    RunProgram("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries",
-                           "packet=pts_time,flags", "-of", "csv=p=0", file},
+    RunProgram("ffprobe",
+               {"-v", "error", "-select_streams", "v:0", "-show_entries", "packet=pts_time,flags",
+                "-of", "csv=p=0", file},
                &out);
     QList<double> times;
     for (const QString& line : out.split('\n', Qt::SkipEmptyParts))
@@ -55,11 +56,11 @@ ProgramRun RunMerged(const QString& program, const QStringList& arguments) {
 }
 
 QString GenerateVideo(const QString& name, const QStringList& video, double seconds) {
-    return SharedMedia(name, QStringList{"-f", "lavfi", "-i",
-                                         QStringLiteral("testsrc=size=320x240:rate=25:duration=%1")
-                                             .arg(seconds),
-                                         "-pix_fmt", "yuv420p"} +
-                                 video);
+    return SharedMedia(
+        name, QStringList{"-f", "lavfi", "-i",
+                          QStringLiteral("testsrc=size=320x240:rate=25:duration=%1").arg(seconds),
+                          "-pix_fmt", "yuv420p"} +
+                  video);
 }
 
 ProgramRun RunExactCut(const QString& source, double start, double length, const QString& clip) {
@@ -76,7 +77,8 @@ int FramesIn(const QString& source, double start, double length) {
 
 int FramesBefore(const QString& source, double time) {
     const QList<double> times = PacketTimes(source);
-    return int(std::count_if(times.begin(), times.end(), [&](double t) { return t < time - 1e-6; }));
+    return int(
+        std::count_if(times.begin(), times.end(), [&](double t) { return t < time - 1e-6; }));
 }
 
 QList<double> KeyFrameTimes(const QString& file) {
@@ -85,16 +87,18 @@ QList<double> KeyFrameTimes(const QString& file) {
 
 QString VideoStreamField(const QString& file, const QString& field) {
     QString out;
-    RunProgram("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries",
-                           "stream=" + field, "-of", "csv=p=0", file},
+    RunProgram("ffprobe",
+               {"-v", "error", "-select_streams", "v:0", "-show_entries", "stream=" + field, "-of",
+                "csv=p=0", file},
                &out);
     return out.trimmed();
 }
 
 int DecodedFrames(const QString& file) {
     QString out;
-    RunProgram("ffprobe", {"-v", "error", "-count_frames", "-select_streams", "v:0",
-                           "-show_entries", "stream=nb_read_frames", "-of", "csv=p=0", file},
+    RunProgram("ffprobe",
+               {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+                "stream=nb_read_frames", "-of", "csv=p=0", file},
                &out);
     return out.trimmed().toInt();
 }

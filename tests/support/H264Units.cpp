@@ -27,15 +27,15 @@ QByteArray H264SpsUnit(const H264SpsShape& s) {
     w.unsignedGolomb(uint32_t(s.pocType));
     if (s.pocType == 0) w.unsignedGolomb(uint32_t(s.log2MaxPocLsb - 4));
     if (s.pocType == 1) {
-        w.bits(0, 1);          // delta_pic_order_always_zero_flag
-        w.signedGolomb(0);     // offset_for_non_ref_pic
-        w.signedGolomb(0);     // offset_for_top_to_bottom_field
-        w.unsignedGolomb(1);   // num_ref_frames_in_pic_order_cnt_cycle
+        w.bits(0, 1);         // delta_pic_order_always_zero_flag
+        w.signedGolomb(0);    // offset_for_non_ref_pic
+        w.signedGolomb(0);    // offset_for_top_to_bottom_field
+        w.unsignedGolomb(1);  // num_ref_frames_in_pic_order_cnt_cycle
         w.signedGolomb(2);
     }
     w.unsignedGolomb(uint32_t(s.maxNumRefFrames));
-    w.bits(0, 1);           // gaps_in_frame_num_value_allowed_flag
-    w.unsignedGolomb(19);   // pic_width_in_mbs_minus1
+    w.bits(0, 1);                               // gaps_in_frame_num_value_allowed_flag
+    w.unsignedGolomb(19);                       // pic_width_in_mbs_minus1
     w.unsignedGolomb(s.frameMbsOnly ? 14 : 7);  // pic_height_in_map_units_minus1
     w.bits(s.frameMbsOnly, 1);
     if (!s.frameMbsOnly) w.bits(0, 1);  // mb_adaptive_frame_field_flag
@@ -101,8 +101,8 @@ QByteArray H264SliceUnit(const H264SpsShape& s, const H264PpsShape& p, const H26
         }
         w.unsignedGolomb(3);
     }
-    const bool weights = (p.weightedPred && h.sliceType == 0) ||
-                         (p.weightedBipredIdc == 1 && h.isB());
+    const bool weights =
+        (p.weightedPred && h.sliceType == 0) || (p.weightedBipredIdc == 1 && h.isB());
     if (weights) {
         w.unsignedGolomb(6);  // luma_log2_weight_denom
         w.unsignedGolomb(6);  // chroma_log2_weight_denom

@@ -10,9 +10,9 @@ HeaderTrace TraceHeaders(const QString& file) {
     // up on the packet. Nothing here reads them.
     const QString sei = VideoStreamField(file, "codec_name") == "hevc" ? "39|40" : "6";
     const QString log =
-        RunMerged("ffmpeg", {"-nostats", "-i", file, "-map", "0:v:0", "-c", "copy", "-bsf:v",
-                             "filter_units=remove_types=" + sei + ",trace_headers", "-f", "null",
-                             "-"})
+        RunMerged("ffmpeg",
+                  {"-nostats", "-i", file, "-map", "0:v:0", "-c", "copy", "-bsf:v",
+                   "filter_units=remove_types=" + sei + ",trace_headers", "-f", "null", "-"})
             .output;
     static const QRegularExpression line(QStringLiteral(R"(\[trace_headers @ [^\]]+\] (.*))"));
     static const QRegularExpression field(QStringLiteral(R"(^\d+\s+(\S+)\s+[01]+ = (-?\d+)$)"));

@@ -16,10 +16,10 @@ struct TracedParameterSet final {
 struct TracedSlice final {
     int nalType = -1;
     int ppsId = -1;
-    int frameNum = -1;        // H.264
-    int idrPicId = -1;        // H.264
-    int pocLsb = -1;          // H.264 pic_order_cnt_lsb
-    int deltaPocBottom = 0;   // H.264 delta_pic_order_cnt_bottom
+    int frameNum = -1;       // H.264
+    int idrPicId = -1;       // H.264
+    int pocLsb = -1;         // H.264 pic_order_cnt_lsb
+    int deltaPocBottom = 0;  // H.264 delta_pic_order_cnt_bottom
 };
 
 struct HeaderTrace final {

@@ -184,9 +184,7 @@ const RefusedCase kRefusedCases[] = {
     {"SkippedFrameNumber",
      {},
      {{Picture(Header(kI, 3, 5, 20)), true}, {Picture(Header(kP, 2, 7, 24)), true}}},
-    {"LongTermReference",
-     {},
-     {{Picture(Header(kI, 3, 5, 20)), true}, {Picture(LongTerm()), true}}},
+    {"LongTermReference", {}, {{Picture(Header(kI, 3, 5, 20)), true}, {Picture(LongTerm()), true}}},
     {"SlicesDisagree", {}, {{Picture(Header(kI, 3, 5, 20)), true}, {Disagreeing(), true}}},
 };
 

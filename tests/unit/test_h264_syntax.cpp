@@ -291,8 +291,7 @@ TEST_P(H264SliceRewrite, HeaderCutShortIsRefused) {
         if (int64_t(size - 1) * 8 < read.headerEnd) {
             EXPECT_FALSE(taken) << size << " bytes";
         }
-        if (size >= 2)
-            RewriteSlice(unit.sets, bytes.data(), size, read, read);
+        if (size >= 2) RewriteSlice(unit.sets, bytes.data(), size, read, read);
     }
 }
 
@@ -357,18 +356,27 @@ TEST(H264SliceRead, OutOfRangeOrUntakenSlicesAreRefused) {
         {"unknown PPS", With(Slice(2, 3, 0, 0), [](H264SliceHeader* h) { h->ppsId = 5; })},
         {"PPS id 256", With(Slice(2, 3, 0, 0), [](H264SliceHeader* h) { h->ppsId = 256; })},
         {"slice type 10", Slice(5, 3, 0, 0)},
-        {"33 references",
-         With(Slice(0, 2, 1, 2), [](H264SliceHeader* h) { h->numRefIdxActive = {{33, 0}}; })},
-        {"modification 4", With(ReorderedP(), [](H264SliceHeader* h) {
-             h->modification[0] = {{4, 0}};
-         })},
-        {"endless modification", With(ReorderedP(), [](H264SliceHeader* h) {
-             h->modification[0] = std::vector<H264ListCommand>(40, {0, 0});
-         })},
-        {"memory operation 7",
-         With(ReorderedP(), [](H264SliceHeader* h) { h->mmco = {{7, 0, 0, 0, 0}}; })},
-        {"long-term index 40",
-         With(ReorderedP(), [](H264SliceHeader* h) { h->mmco = {{3, 0, 0, 40, 0}}; })},
+        {"33 references", With(Slice(0, 2, 1, 2),
+                               [](H264SliceHeader* h) {
+                                   h->numRefIdxActive = {{33, 0}};
+                               })},
+        {"modification 4", With(ReorderedP(),
+                                [](H264SliceHeader* h) {
+                                    h->modification[0] = {{4, 0}};
+                                })},
+        {"endless modification",
+         With(ReorderedP(),
+              [](H264SliceHeader* h) {
+                  h->modification[0] = std::vector<H264ListCommand>(40, {0, 0});
+              })},
+        {"memory operation 7", With(ReorderedP(),
+                                    [](H264SliceHeader* h) {
+                                        h->mmco = {{7, 0, 0, 0, 0}};
+                                    })},
+        {"long-term index 40", With(ReorderedP(),
+                                    [](H264SliceHeader* h) {
+                                        h->mmco = {{3, 0, 0, 40, 0}};
+                                    })},
         {"idr_pic_id 65536", With(Idr(), [](H264SliceHeader* h) { h->idrPicId = 65536; })},
         {"field picture", With(Slice(2, 3, 0, 0), [](H264SliceHeader* h) { h->fieldPic = true; })},
     };
