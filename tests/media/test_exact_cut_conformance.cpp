@@ -158,7 +158,8 @@ class ExactCutEntry : public ::testing::TestWithParam<EntryCase> {};
 // pictures on the source's own.
 TEST_P(ExactCutEntry, DeclaresTheNewParameterSets) {
     const EntryCase& c = GetParam();
-    QString source = GenerateVideo(c.h265 ? "entry_h265.mp4" : "entry_h264.mp4", c.h265 ? kH265 : kH264);
+    QString source =
+        GenerateVideo(c.h265 ? "entry_h265.mp4" : "entry_h264.mp4", c.h265 ? kH265 : kH264);
     if (QString(c.extension) == ".mkv") {
         // The same record, in Matroska.
         source = SharedMedia(QFileInfo(source).completeBaseName() + ".mkv",
@@ -217,13 +218,14 @@ INSTANTIATE_TEST_SUITE_P(, ExactCutEntry, ::testing::ValuesIn(kEntryCases),
 TEST(ExactCutEntryCopied, KeepsTheSourcesEntryWhenNothingIsEncoded) {
     // Closed groups without B-frames: nothing ties the section to its
     // neighbours.
-    const QString source = GenerateVideo("hvc1_closed.mp4", {"-c:v", "libx265", "-x265-params",
-                                                        "log-level=error:keyint=50:bframes=0",
-                                                        "-tag:v", "hvc1"});
+    const QString source =
+        GenerateVideo("hvc1_closed.mp4", {"-c:v", "libx265", "-x265-params",
+                                          "log-level=error:keyint=50:bframes=0", "-tag:v", "hvc1"});
     const QString clip = ScratchFolder() + "whole.mp4";
     const ProgramRun run = RunExactCut(source, 2, 2, clip);
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
-    EXPECT_EQ(VideoStreamField(clip, "codec_tag_string"), VideoStreamField(source, "codec_tag_string"));
+    EXPECT_EQ(VideoStreamField(clip, "codec_tag_string"),
+              VideoStreamField(source, "codec_tag_string"));
     EXPECT_EQ(CodecRecord(clip), CodecRecord(source));
 }
 
@@ -233,7 +235,8 @@ QString DamagedSource() {
     const QString path = ScratchFolder() + "damaged.mp4";
     if (QFileInfo::exists(path)) return path;
     Remux(
-        GenerateVideo("entry_h264.mp4", kH264), path, [](const QByteArray& record) { return record; },
+        GenerateVideo("entry_h264.mp4", kH264), path,
+        [](const QByteArray& record) { return record; },
         [](AVPacket* packet, int index) {
             if (index >= 15 && index <= 25 && packet->size > 64)
                 std::fill(packet->data + 40, packet->data + packet->size, uint8_t(0x5a));
@@ -257,9 +260,9 @@ const HostileCase kHostileCases[] = {
     {"OneByteLengthFields",
      [] {
          // Units under 256 bytes: a small, flat picture without x264's SEI.
-         const QString source = GenerateVideo(
-             "tiny.mkv", {"-vf", "scale=48:32", "-c:v", "libx264", "-crf", "45", "-g", "50",
-                          "-bsf:v", "filter_units=remove_types=6"});
+         const QString source =
+             GenerateVideo("tiny.mkv", {"-vf", "scale=48:32", "-c:v", "libx264", "-crf", "45", "-g",
+                                        "50", "-bsf:v", "filter_units=remove_types=6"});
          return WithLengthFields(source, 1, "length1.mkv");
      },
      1.3, 3},
@@ -267,10 +270,10 @@ const HostileCase kHostileCases[] = {
      [] {
          // Units under 64 KiB, while the frames encoded anew at the cut's
          // higher quality grow past that.
-         const QString source =
-             GenerateVideo("noisy.mp4", {"-vf", "scale=960:540,noise=alls=40:allf=t", "-c:v",
-                                    "libx264", "-crf", "38", "-bf", "2", "-g", "50"},
-                      4);
+         const QString source = GenerateVideo("noisy.mp4",
+                                              {"-vf", "scale=960:540,noise=alls=40:allf=t", "-c:v",
+                                               "libx264", "-crf", "38", "-bf", "2", "-g", "50"},
+                                              4);
          return WithLengthFields(source, 2, "length2.mp4");
      },
      1.3, 1.5},
@@ -294,7 +297,7 @@ const HostileCase kHostileCases[] = {
          const QString path = ScratchFolder() + "falsekey.mkv";
          Remux(
              GenerateVideo("nob.mkv", {"-c:v", "libx265", "-x265-params",
-                                  "log-level=error:keyint=50:bframes=0"}),
+                                       "log-level=error:keyint=50:bframes=0"}),
              path, [](const QByteArray& record) { return record; },
              [](AVPacket* packet, int index) {
                  if (index == 30) packet->flags |= AV_PKT_FLAG_KEY;
@@ -332,21 +335,26 @@ TEST(ExactCutMessages, CarryFfmpegsComplaints) {
 TEST(ExactCutStart, FarBeyondAnyFileFailsWithAReason) {
     const QString clip = ScratchFolder() + "far.mp4";
     const ProgramRun run =
-        RunMerged(BuiltEncoder, {"-y", "-i", GenerateVideo("entry_h264.mp4", kH264), "-ss",
-                                 "9e12", "-t", "2", "-c", "copy", "-cut", "exact", clip});
+        RunMerged(BuiltEncoder, {"-y", "-i", GenerateVideo("entry_h264.mp4", kH264), "-ss", "9e12",
+                                 "-t", "2", "-c", "copy", "-cut", "exact", clip});
     EXPECT_EQ(run.exitCode, 3) << run.output.toStdString();
     EXPECT_TRUE(run.output.contains("Encoding failed: ")) << run.output.toStdString();
     EXPECT_FALSE(QFileInfo::exists(clip));
+}
+
+// Key frames every 2 s, each an I picture that opens a group.
+QString OpenGopSource() {
+    return GenerateVideo("opengop.mp4",
+                         {"-c:v", "libx264", "-bf", "3", "-x264-params",
+                          "keyint=50:min-keyint=50:scenecut=0:open-gop=1"},
+                         8);
 }
 
 // x264's open groups start at I pictures with a recovery point, not at IDR
 // pictures. The copy starts at one all the same, made an IDR picture: the
 // clip is right, mostly the source's own pictures, and needs no note.
 TEST(ExactCutOpenGop, CopiesFromTheIPictureWithoutANote) {
-    const QString source =
-        GenerateVideo("opengop.mp4", {"-c:v", "libx264", "-bf", "3", "-x264-params",
-                                      "keyint=50:min-keyint=50:scenecut=0:open-gop=1"},
-                      8);
+    const QString source = OpenGopSource();
     const QString clip = ScratchFolder() + "opengop_clip.mp4";
     const ProgramRun run = RunExactCut(source, 1.3, 5, clip);
     ExpectCorrectClipOrReason(run, clip, source, 1.3, 5);
@@ -411,11 +419,7 @@ QString WithLongTermMarking(const QString& source, const QString& name) {
 // Where the copy cannot start at an open group's I picture, the clip is
 // encoded anew, right, and says so and why.
 TEST(ExactCutOpenGop, SaysWhyWhereTheCopyCannotStart) {
-    const QString source = WithLongTermMarking(
-        GenerateVideo("opengop.mp4", {"-c:v", "libx264", "-bf", "3", "-x264-params",
-                                      "keyint=50:min-keyint=50:scenecut=0:open-gop=1"},
-                      8),
-        "opengop_longterm.mp4");
+    const QString source = WithLongTermMarking(OpenGopSource(), "opengop_longterm.mp4");
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     const QString clip = ScratchFolder() + "opengop_longterm_clip.mp4";
     const ProgramRun run = RunExactCut(source, 1.3, 5, clip);
@@ -429,7 +433,7 @@ TEST(ExactCutOpenGop, SaysWhyWhereTheCopyCannotStart) {
 // Starting on an IDR picture copies nearly everything, without a note.
 TEST(ExactCutOpenGop, ClosedSourceNeedsNoNote) {
     const ProgramRun run = RunExactCut(GenerateVideo("entry_h264.mp4", kH264), 1.9, 3,
-                                ScratchFolder() + "closed_clip.mp4");
+                                       ScratchFolder() + "closed_clip.mp4");
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
     EXPECT_FALSE(run.output.contains("note=")) << run.output.toStdString();
 }
@@ -505,8 +509,7 @@ TEST_P(ExactCutContainerHdr, EncodedFramesCarryIt) {
     // metadata to every picture too.
     const auto firstPictureSei = [](const QString& file) {
         return RunMerged("ffmpeg", {"-nostats", "-i", file, "-map", "0:v:0", "-c", "copy",
-                                    "-frames:v", "1", "-bsf:v", "trace_headers", "-f", "null",
-                                    "-"})
+                                    "-frames:v", "1", "-bsf:v", "trace_headers", "-f", "null", "-"})
             .output;
     };
     ASSERT_FALSE(firstPictureSei(source).contains("max_content_light_level"))
