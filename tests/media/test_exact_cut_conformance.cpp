@@ -31,9 +31,18 @@ const QStringList kH264 = {"-c:v", "libx264", "-bf", "2", "-g", "50"};
 const QStringList kH265 = {"-c:v", "libx265", "-x265-params", "log-level=error:keyint=50",
                            "-tag:v", "hvc1"};
 
+// Key frames every 2 s, each an I picture that opens a group.
+QString OpenGopSource() {
+    return GenerateVideo("opengop.mp4",
+                         {"-c:v", "libx264", "-bf", "3", "-x264-params",
+                          "keyint=50:min-keyint=50:scenecut=0:open-gop=1"},
+                         8);
+}
+
 const SharedMediaMaker kEntrySources([] {
     GenerateVideo("entry_h264.mp4", kH264);
     GenerateVideo("entry_h265.mp4", kH265);
+    OpenGopSource();
 });
 
 // Copies a file's video packets into another file, changed on the way: the
@@ -277,6 +286,8 @@ const HostileCase kHostileCases[] = {
          return WithLengthFields(source, 2, "length2.mp4");
      },
      1.3, 1.5},
+    {"OpenGopTwoByteLengthFields",
+     [] { return WithLengthFields(OpenGopSource(), 2, "opengop_length2.mp4"); }, 1.3, 5},
     {"ShortPpsInTheSampleEntry",
      [] {
          const QString path = ScratchFolder() + "shortpps.mp4";
@@ -340,14 +351,6 @@ TEST(ExactCutStart, FarBeyondAnyFileFailsWithAReason) {
     EXPECT_EQ(run.exitCode, 3) << run.output.toStdString();
     EXPECT_TRUE(run.output.contains("Encoding failed: ")) << run.output.toStdString();
     EXPECT_FALSE(QFileInfo::exists(clip));
-}
-
-// Key frames every 2 s, each an I picture that opens a group.
-QString OpenGopSource() {
-    return GenerateVideo("opengop.mp4",
-                         {"-c:v", "libx264", "-bf", "3", "-x264-params",
-                          "keyint=50:min-keyint=50:scenecut=0:open-gop=1"},
-                         8);
 }
 
 // x264's open groups start at I pictures with a recovery point, not at IDR
