@@ -22,6 +22,7 @@ struct OpenGopSource {
     const char* x264;  // x264 options besides the open groups'
     const char* pixelFormat;
     const char* extension;
+    QStringList more = {};  // ffmpeg's options
 };
 
 // Key frames every second, each opening a group whose leading pictures
@@ -29,8 +30,10 @@ struct OpenGopSource {
 QString MakeSource(const OpenGopSource& s) {
     return GenerateVideo(
         s.name + QString(s.extension),
-        {"-pix_fmt", s.pixelFormat, "-c:v", "libx264", "-x264-params",
-         QStringLiteral("keyint=25:min-keyint=25:scenecut=0:open-gop=1:bframes=3:%1").arg(s.x264)},
+        QStringList{"-pix_fmt", s.pixelFormat, "-c:v", "libx264", "-x264-params",
+                    QStringLiteral("keyint=25:min-keyint=25:scenecut=0:open-gop=1:bframes=3:%1")
+                        .arg(s.x264)} +
+            s.more,
         5);
 }
 
@@ -51,12 +54,18 @@ const OpenGopSource kCavlc = {"CavlcMp4", "cabac=0", "yuv420p", ".mp4"};
 const OpenGopSource kFourSlices = {"FourSlicesMkv", "slices=4", "yuv420p", ".mkv"};
 const OpenGopSource kWeightedP = {"WeightedPFiveRefsMov", "weightp=2:ref=5", "yuv420p", ".mov"};
 const OpenGopSource kHigh10 = {"High10Mkv", "b-pyramid=normal", "yuv420p10le", ".mkv"};
+// The key frame at 3 s an IDR picture, which the copy passes as it is.
+const OpenGopSource kIdrLater = {"IdrAt3sMkv",
+                                 "b-pyramid=normal",
+                                 "yuv420p",
+                                 ".mkv",
+                                 {"-forced-idr", "1", "-force_key_frames", "3"}};
 // Frames of two fields each (MBAFF), the bottom field first in picture order.
 const OpenGopSource kInterlaced = {"InterlacedMp4", "interlaced=1", "yuv420p", ".mp4"};
 
 const SharedMediaMaker kSources([] {
     for (const OpenGopSource* s : {&kPyramidNormal, &kPyramidStrict, &kPyramidNone, &kCavlc,
-                                   &kFourSlices, &kWeightedP, &kInterlaced})
+                                   &kFourSlices, &kWeightedP, &kIdrLater, &kInterlaced})
         MakeSource(*s);
     if (X264Encodes(kHigh10.pixelFormat)) MakeSource(kHigh10);
 });
@@ -195,6 +204,8 @@ const OpenGopCase kOpenGopCases[] = {
     {&kWeightedP, &kSpansTwoKeys},
     {&kHigh10, &kJustAfterKey},
     {&kHigh10, &kOnKey},
+    {&kIdrLater, &kJustAfterKey},
+    {&kIdrLater, &kSpansTwoKeys},
     {&kInterlaced, &kJustAfterKey},
     {&kInterlaced, &kSpansTwoKeys},
 };
