@@ -336,7 +336,11 @@ bool ReadSliceHeader(const H264ParameterSets& sets, const uint8_t* nal, int size
     if (!nal || size < 2) return false;
     const QByteArray rbsp = Rbsp(nal + 1, size - 1, kHeaderBytes);
     BitReader reader(rbsp);
-    return ReadHeader(sets, &reader, nal[0], header);
+    if (!ReadHeader(sets, &reader, nal[0], header)) return false;
+    // A header that runs into its unit's trailing bits holds no slice data
+    // a rewrite could keep.
+    const bool whole = rbsp.size() < kHeaderBytes;
+    return !whole || header->cabac || StopBit(rbsp) >= header->headerEnd;
 }
 
 QByteArray RewriteSlice(const H264ParameterSets& sets, const uint8_t* nal, int size,

@@ -291,6 +291,11 @@ TEST_P(H264SliceRewrite, HeaderCutShortIsRefused) {
         if (int64_t(size - 1) * 8 < read.headerEnd) {
             EXPECT_FALSE(taken) << size << " bytes";
         }
+        // What is read can be written again: a copy never fails midway.
+        if (taken) {
+            EXPECT_FALSE(RewriteSlice(unit.sets, bytes.data(), size, header, header).isEmpty())
+                << size << " bytes";
+        }
         if (size >= 2) RewriteSlice(unit.sets, bytes.data(), size, read, read);
     }
 }
