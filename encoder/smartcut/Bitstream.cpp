@@ -251,14 +251,18 @@ QList<QByteArray> AnnexBUnits(const uint8_t* data, int size) {
     return units;
 }
 
-QByteArray LengthPrefixed(const StreamFormat& format, const uint8_t* data, int size) {
+QByteArray PrefixedUnits(const QList<QByteArray>& units, int lengthSize) {
     QByteArray out;
-    for (const QByteArray& unit : AnnexBUnits(data, size)) {
-        if (!FitsLength(uint32_t(unit.size()), format.lengthSize)) return QByteArray();
-        AppendBigEndian(&out, uint32_t(unit.size()), format.lengthSize);
+    for (const QByteArray& unit : units) {
+        if (!FitsLength(uint32_t(unit.size()), lengthSize)) return QByteArray();
+        AppendBigEndian(&out, uint32_t(unit.size()), lengthSize);
         out += unit;
     }
     return out;
+}
+
+QByteArray LengthPrefixed(const StreamFormat& format, const uint8_t* data, int size) {
+    return PrefixedUnits(AnnexBUnits(data, size), format.lengthSize);
 }
 
 QByteArray WithLengthSize(const StreamFormat& format, int lengthSize, const uint8_t* data,

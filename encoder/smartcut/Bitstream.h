@@ -53,6 +53,10 @@ bool IsCleanStart(const StreamFormat& format, const uint8_t* data, int size);
 // True when the packet brings its own parameter sets.
 bool HasParameterSets(const StreamFormat& format, const uint8_t* data, int size);
 
+// NAL units joined into one packet, each behind a length field of
+// lengthSize bytes; empty when a unit is too long for it.
+QByteArray PrefixedUnits(const QList<QByteArray>& units, int lengthSize);
+
 // Annex B (start codes) turned into length-prefixed NAL units; empty when a
 // unit is too long for the format's length field.
 QByteArray LengthPrefixed(const StreamFormat& format, const uint8_t* data, int size);

@@ -259,7 +259,7 @@ ExactCutResult ExactCutter::scan() {
                               IsRandomAccess(format_, packet->data, packet->size);
                 const bool asIs = IsCleanStart(format_, packet->data, packet->size);
                 const bool rewritable =
-                    openGop_ && openGop_->scan(packet->data, packet->size, scanned.key);
+                    openGop_ && openGop_->scan(packet->data, packet->size, scanned.key && !asIs);
                 scanned.cleanStart = scanned.key && (asIs || rewritable);
                 cleanAsIs_.push_back(scanned.key && asIs);
                 if (packets_.empty() && readStart_.seek && (!scanned.key || scanned.pts > start_))

@@ -1,12 +1,10 @@
 #include "encoder/smartcut/H264OpenGop.h"
 
 #include <algorithm>
-#include <climits>
 #include <optional>
 
 namespace {
 
-const int kSps = 7, kPps = 8;
 // Ways the pictures before the I picture may have filled the decoder's
 // memory, each followed on its own; beyond this many, the copy gives up.
 const size_t kMostWorlds = 512;
@@ -43,7 +41,7 @@ int64_t Wrapped(int frameNum, int current, int maxFrameNum) {
 
 // A decoder's initial reference list for a P or B slice, from short-term
 // frames given with their frame number and picture order; unseen pictures
-// (older and earlier than all) are kUnusable at the end of the past ones.
+// (older and earlier than all) are kUnseen at the end of the past ones.
 struct ListPicture final {
     int id = 0;
     int64_t picNum = 0;
@@ -556,8 +554,9 @@ bool ReadPicture(const StreamFormat& format, H264ParameterSets* sets, const uint
     if (!SplitNalUnits(format, data, size, &units)) return false;
     for (const NalUnit& unit : units) {
         const int type = unit.data[0] & 0x1f;
-        if ((type == kSps || type == kPps) && !sets->add(unit.data, unit.size)) return false;
-        if (type != 1 && type != 5) continue;
+        if ((type == kH264SpsNal || type == kH264PpsNal) && !sets->add(unit.data, unit.size))
+            return false;
+        if (type != kH264SliceNal && type != kH264IdrNal) continue;
         H264SliceHeader header;
         if (!ReadSliceHeader(*sets, unit.data, unit.size, &header)) return false;
         picture->slices.push_back(header);
@@ -571,29 +570,20 @@ QByteArray RewritePicture(const StreamFormat& format, int lengthSize, const H264
     QList<NalUnit> units;
     if (!SplitNalUnits(format, data, size, &units)) return QByteArray();
     const bool idr = !changed.empty() && changed.front().idr;
-    QByteArray out;
+    QList<QByteArray> out;
     size_t slice = 0;
-    bool fits = true;
-    const auto append = [&](const QByteArray& unit) {
-        fits = fits && (lengthSize >= 4 || uint64_t(unit.size()) >> (8 * lengthSize) == 0);
-        for (int i = lengthSize - 1; i >= 0; --i)
-            out.append(char(uint64_t(unit.size()) >> (8 * i) & 0xff));
-        out += unit;
-    };
     for (const NalUnit& unit : units) {
         const int type = unit.data[0] & 0x1f;
         if (idr && IsRecoveryPointOnly(unit.data, unit.size)) continue;
-        if (type != 1 && type != 5) {
-            append(QByteArray(reinterpret_cast<const char*>(unit.data), unit.size));
+        if (type != kH264SliceNal && type != kH264IdrNal) {
+            out << QByteArray(reinterpret_cast<const char*>(unit.data), unit.size);
             continue;
         }
         H264SliceHeader read;
         if (slice >= changed.size() || !ReadSliceHeader(sets, unit.data, unit.size, &read))
             return QByteArray();
-        const QByteArray rewritten =
-            RewriteSlice(sets, unit.data, unit.size, read, changed[slice++]);
-        if (rewritten.isEmpty()) return QByteArray();
-        append(rewritten);
+        out << RewriteSlice(sets, unit.data, unit.size, read, changed[slice++]);
+        if (out.back().isEmpty()) return QByteArray();
     }
-    return fits && slice == changed.size() ? out : QByteArray();
+    return slice == changed.size() ? PrefixedUnits(out, lengthSize) : QByteArray();
 }

@@ -6,7 +6,6 @@
 
 namespace {
 
-const int kSps = 7, kPps = 8, kSlice = 1, kIdr = 5;
 // More than any slice header needs, with every list and weight there is.
 const int kHeaderBytes = 4096;
 
@@ -170,9 +169,9 @@ bool ReadMarking(BitReader* r, H264SliceHeader* h) {
 bool ReadHeader(const H264ParameterSets& sets, BitReader* r, uint8_t nalHeader,
                 H264SliceHeader* h) {
     const int type = nalHeader & 0x1f;
-    if (type != kSlice && type != kIdr) return false;
+    if (type != kH264SliceNal && type != kH264IdrNal) return false;
     h->nalRefIdc = nalHeader >> 5 & 3;
-    h->idr = type == kIdr;
+    h->idr = type == kH264IdrNal;
     r->unsignedGolomb();  // first_mb_in_slice
     const int64_t sliceType = r->unsignedGolomb();
     h->ppsId = int(r->unsignedGolomb());
@@ -305,13 +304,13 @@ bool H264ParameterSets::add(const uint8_t* nal, int size) {
     const QByteArray rbsp = Rbsp(nal + 1, size - 1, kHeaderBytes);
     BitReader reader(rbsp);
     int id = 0;
-    if (type == kSps) {
+    if (type == kH264SpsNal) {
         H264Sps sps;
         if (!ReadSps(&reader, &id, &sps)) return false;
         sps_[id] = sps;
         return true;
     }
-    if (type == kPps) {
+    if (type == kH264PpsNal) {
         H264Pps pps;
         if (!ReadPps(&reader, &id, &pps)) return false;
         pps_[id] = pps;
@@ -375,6 +374,6 @@ QByteArray RewriteSlice(const H264ParameterSets& sets, const uint8_t* nal, int s
         w.copy(bits, read.headerEnd, end);
         w.trailingBits();
     }
-    const char nalHeader = char((nal[0] & 0xe0) | (changed.idr ? kIdr : kSlice));
+    const char nalHeader = char((nal[0] & 0xe0) | (changed.idr ? kH264IdrNal : kH264SliceNal));
     return nalHeader + Escaped(w.bytes());
 }

@@ -12,6 +12,9 @@
 // picture becomes an IDR picture and the pictures after it count from it.
 // Field pictures, slice groups and redundant pictures are not taken.
 
+// The NAL unit types the rewriting deals in.
+const int kH264SliceNal = 1, kH264IdrNal = 5, kH264SpsNal = 7, kH264PpsNal = 8;
+
 struct H264Sps final {
     int chromaArrayType = 1;
     bool separateColourPlanes = false;

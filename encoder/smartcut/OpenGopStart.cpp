@@ -17,12 +17,13 @@ void OpenGopStart::restartScan() {
     openSeen_ = false;
 }
 
-bool OpenGopStart::scan(const uint8_t* data, int size, bool key) {
+bool OpenGopStart::scan(const uint8_t* data, int size, bool openKey) {
+    // Until an open group's I picture comes, no copy needs the pictures;
+    // only the parameter sets they bring count.
+    openSeen_ = openSeen_ || openKey;
     H264Picture picture;
-    const bool read = ReadPicture(source_, &scanSets_, data, size, &picture);
-    // Until an open group's I picture comes, no copy needs the pictures.
-    openSeen_ = openSeen_ || (read && key && !picture.slices.front().idr);
-    if (read && openSeen_)
+    const bool wanted = openSeen_ || HasParameterSets(source_, data, size);
+    if (wanted && ReadPicture(source_, &scanSets_, data, size, &picture) && openSeen_)
         scanned_.push_back(std::move(picture));
     else
         scanned_.push_back(std::nullopt);

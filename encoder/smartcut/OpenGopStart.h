@@ -15,11 +15,11 @@ class OpenGopStart final {
 public:
     explicit OpenGopStart(const StreamFormat& source);
 
-    // Each video packet of the scan, in decoding order, from a fresh start;
-    // true when a copy could start at it after rewriting, were it a key
-    // frame.
+    // Each video packet of the scan, in decoding order, from a fresh start,
+    // and whether it is an open group's I picture; true when a copy could
+    // start at it after rewriting, were it one.
     void restartScan();
-    bool scan(const uint8_t* data, int size, bool key);
+    bool scan(const uint8_t* data, int size, bool openKey);
 
     // Whether the plan's copy starts at an open group's I picture, and so
     // needs rewriting; false with a reason when it cannot be rewritten.

@@ -146,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             units << nal;
         }
         const bool copied = picture == 0 || c.in(0, 3) != 0;
-        const QByteArray packet = LengthPrefixedPacket(units);
+        const QByteArray packet = PrefixedUnits(units, 4);
 
         // Every slice read back from its own bytes; a rewrite with nothing
         // changed gives the slice again, or at least the same fields.

@@ -95,9 +95,7 @@ TEST_F(EncoderTest, CutsTheSectionFrameAccurately) {
 
     const double frame = 1.0 / 25;
     EXPECT_NEAR(ProbeDuration(output), 7.5, frame);
-    const int frames = FfprobeValue({"-count_frames", "-select_streams", "v:0", "-show_entries",
-                                     "stream=nb_read_frames", output})
-                           .toInt();
+    const int frames = DecodedFrames(output);
     EXPECT_GE(frames, 187);
     EXPECT_LE(frames, 188);
     double firstTime = -1;

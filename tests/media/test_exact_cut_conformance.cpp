@@ -411,7 +411,7 @@ QString WithLongTermMarking(const QString& source, const QString& name) {
                 rewritten << RewriteSlice(sets, unit.data, unit.size, header, changed);
                 ASSERT_FALSE(rewritten.last().isEmpty());
             }
-            const QByteArray data = LengthPrefixedPacket(rewritten);
+            const QByteArray data = PrefixedUnits(rewritten, 4);
             ASSERT_GE(av_grow_packet(packet, std::max(0, int(data.size()) - packet->size)), 0);
             av_shrink_packet(packet, int(data.size()));
             std::copy(data.begin(), data.end(), packet->data);

@@ -33,15 +33,6 @@ private:
     QByteArray saved_;
 };
 
-int CountFrames(const QString& file) {
-    QString out;
-    RunProgram("ffprobe",
-               {"-v", "error", "-select_streams", "v:0", "-count_frames", "-show_entries",
-                "stream=nb_read_frames", "-of", "csv=p=0", file},
-               &out);
-    return out.trimmed().toInt();
-}
-
 }  // namespace
 
 class RealEncoder : public RealEncoderFixture {
@@ -51,8 +42,7 @@ protected:
         split(clip, "00:00:10", "00:00:20", 3);
         EXPECT_EQ(MessageBoxSeam::ShownBoxes().last().caption, "Completed");
         for (int i = 1; i <= 3; ++i)
-            EXPECT_NEAR(ProbeDuration(output(QString("clip_30_Clip%1.mp4").arg(i))), 10.0 / 3,
-                        0.08)
+            EXPECT_NEAR(ProbeDuration(output(QString("clip_30_Clip%1.mp4").arg(i))), 10.0 / 3, 0.08)
                 << i;
     }
 };
@@ -73,12 +63,12 @@ TEST_F(RealEncoder, SingleAndEqualSectionsNamesAndDurations) {
 TEST_F(RealEncoder, EqualSectionsHoldEveryFrameOnce) {
     const QString clip = MakeClip(30);
     split(clip, "00:00:10", "00:00:20", 1);
-    const int singleFrames = CountFrames(output("clip_30_Clip1.mp4"));
+    const int singleFrames = DecodedFrames(output("clip_30_Clip1.mp4"));
     QFile::remove(output("clip_30_Clip1.mp4"));
     split(clip, "00:00:10", "00:00:20", 3);
     int frames = 0;
     for (int i = 1; i <= 3; ++i)
-        frames += CountFrames(output(QString("clip_30_Clip%1.mp4").arg(i)));
+        frames += DecodedFrames(output(QString("clip_30_Clip%1.mp4").arg(i)));
     EXPECT_EQ(singleFrames, 250);
     EXPECT_EQ(frames, singleFrames);
 }

@@ -94,15 +94,6 @@ QString VideoStreamField(const QString& file, const QString& field) {
     return out.trimmed();
 }
 
-int DecodedFrames(const QString& file) {
-    QString out;
-    RunProgram("ffprobe",
-               {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
-                "stream=nb_read_frames", "-of", "csv=p=0", file},
-               &out);
-    return out.trimmed().toInt();
-}
-
 QStringList FrameMd5s(const QString& file, int first, int count) {
     QStringList arguments = {"-v", "error", "-i", file, "-map", "0:v:0"};
     if (first >= 0)

@@ -36,9 +36,6 @@ QList<double> KeyFrameTimes(const QString& file);
 // ("codec_name", "codec_tag_string", ...).
 QString VideoStreamField(const QString& file, const QString& field);
 
-// The frames ffprobe decodes from a file's first video stream.
-int DecodedFrames(const QString& file);
-
 // ffmpeg's md5 of every decoded video frame, in display order; with first
 // and count, only those frames.
 QStringList FrameMd5s(const QString& file, int first = -1, int count = 0);

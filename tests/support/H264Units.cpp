@@ -144,12 +144,12 @@ QByteArray H264SliceUnit(const H264SpsShape& s, const H264PpsShape& p, const H26
     return Unit(h.nalRefIdc, h.idr ? 5 : 1, w);
 }
 
-QByteArray LengthPrefixedPacket(const QList<QByteArray>& units) {
-    QByteArray packet;
-    for (const QByteArray& unit : units) {
-        for (int shift = 24; shift >= 0; shift -= 8)
-            packet.append(char(uint32_t(unit.size()) >> shift & 0xff));
-        packet += unit;
-    }
-    return packet;
+H264SliceHeader H264Slice(int sliceType, int nalRefIdc, int frameNum, int pocLsb) {
+    H264SliceHeader h;
+    h.sliceType = sliceType;
+    h.nalRefIdc = nalRefIdc;
+    h.frameNum = frameNum;
+    h.pocLsb = pocLsb;
+    h.numRefIdxActive = {{sliceType == 2 ? 0 : 1, sliceType == 1 ? 1 : 0}};
+    return h;
 }

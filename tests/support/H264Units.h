@@ -39,5 +39,6 @@ QByteArray H264PpsUnit(const H264PpsShape& pps);
 QByteArray H264SliceUnit(const H264SpsShape& sps, const H264PpsShape& pps,
                          const H264SliceHeader& header, const QByteArray& data);
 
-// Units as a length-prefixed packet with 4-byte lengths.
-QByteArray LengthPrefixedPacket(const QList<QByteArray>& units);
+// A slice header of the given type (0 P, 1 B, 2 I), with one reference
+// in each list the type has.
+H264SliceHeader H264Slice(int sliceType, int nalRefIdc, int frameNum, int pocLsb);

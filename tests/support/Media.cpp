@@ -95,6 +95,15 @@ double ProbeDuration(const QString& file) {
     return TryParseFloat(out.trimmed(), '.', &value) ? value : -1;
 }
 
+int DecodedFrames(const QString& file) {
+    QString out;
+    RunProgram("ffprobe",
+               {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+                "stream=nb_read_frames", "-of", "csv=p=0", file},
+               &out);
+    return out.trimmed().toInt();
+}
+
 QString PlaybackProblem(const QString& file) {
     const double duration = ProbeDuration(file);
     if (!(duration > 0)) return QStringLiteral("no duration (%1)").arg(duration);

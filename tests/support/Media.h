@@ -34,6 +34,9 @@ int RunProgram(const QString& program, const QStringList& arguments, QString* ou
 // ffprobe's duration of a media file in seconds; -1 when unreadable.
 double ProbeDuration(const QString& file);
 
+// The frames ffprobe decodes from a file's first video stream.
+int DecodedFrames(const QString& file);
+
 // Empty when the file has a duration and ffmpeg decodes all of it without a
 // word of error, so that a player can play it from start to end; otherwise
 // what went wrong.

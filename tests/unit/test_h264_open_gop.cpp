@@ -20,16 +20,6 @@ H264ParameterSets Sets(const H264SpsShape& sps = {}) {
     return sets;
 }
 
-H264SliceHeader Header(int sliceType, int nalRefIdc, int frameNum, int pocLsb) {
-    H264SliceHeader h;
-    h.sliceType = sliceType;
-    h.nalRefIdc = nalRefIdc;
-    h.frameNum = frameNum;
-    h.pocLsb = pocLsb;
-    h.numRefIdxActive = {{sliceType == 2 ? 0 : 1, sliceType == 1 ? 1 : 0}};
-    return h;
-}
-
 H264Picture Picture(const H264SliceHeader& h, int slices = 1) {
     return H264Picture{std::vector<H264SliceHeader>(size_t(slices), h)};
 }
@@ -43,7 +33,7 @@ TEST(H264OpenGopCopy, CountsFromTheIPictureAndForgetsTheLeadingPictures) {
     QString reason;
 
     // The I picture, in two slices: both become IDR slices counting from 0.
-    ASSERT_TRUE(copy.take(sets, Picture(Header(kI, 3, 5, 20), 2), true, &changed, &reason))
+    ASSERT_TRUE(copy.take(sets, Picture(H264Slice(kI, 3, 5, 20), 2), true, &changed, &reason))
         << reason.toStdString();
     ASSERT_EQ(changed.size(), 2u);
     for (const H264SliceHeader& slice : changed) {
@@ -55,11 +45,11 @@ TEST(H264OpenGopCopy, CountsFromTheIPictureAndForgetsTheLeadingPictures) {
     }
 
     // The leading pictures, left out: a reference B picture and two others.
-    H264SliceHeader middle = Header(kB, 2, 6, 16);
+    H264SliceHeader middle = H264Slice(kB, 2, 6, 16);
     ASSERT_TRUE(copy.take(sets, Picture(middle), false, &changed, &reason)) << reason.toStdString();
     EXPECT_TRUE(changed.empty());
     for (const int poc : {14, 18}) {
-        ASSERT_TRUE(copy.take(sets, Picture(Header(kB, 0, 7, poc)), false, &changed, &reason))
+        ASSERT_TRUE(copy.take(sets, Picture(H264Slice(kB, 0, 7, poc)), false, &changed, &reason))
             << reason.toStdString();
         EXPECT_TRUE(changed.empty());
     }
@@ -67,7 +57,7 @@ TEST(H264OpenGopCopy, CountsFromTheIPictureAndForgetsTheLeadingPictures) {
     // The P picture after them names the I picture past the B reference
     // and marks that one out: in the copy the I picture is first anyway,
     // and the B reference was never there.
-    H264SliceHeader p = Header(kP, 2, 7, 28);
+    H264SliceHeader p = H264Slice(kP, 2, 7, 28);
     p.modified[0] = true;
     p.modification[0] = {{0, 1}};
     p.adaptiveMarking = true;
@@ -82,7 +72,7 @@ TEST(H264OpenGopCopy, CountsFromTheIPictureAndForgetsTheLeadingPictures) {
 
     // A B picture between the I and the P picture on screen: the I picture
     // before it, the P picture after it.
-    ASSERT_TRUE(copy.take(sets, Picture(Header(kB, 0, 8, 24)), true, &changed, &reason))
+    ASSERT_TRUE(copy.take(sets, Picture(H264Slice(kB, 0, 8, 24)), true, &changed, &reason))
         << reason.toStdString();
     ASSERT_EQ(changed.size(), 1u);
     EXPECT_EQ(changed[0].frameNum, 2);
@@ -98,14 +88,14 @@ TEST(H264OpenGopCopy, MakesABottomFieldFirstFramePictureZero) {
     H264OpenGopCopy copy;
     std::vector<H264SliceHeader> changed;
     QString reason;
-    H264SliceHeader i = Header(kI, 3, 5, 20);
+    H264SliceHeader i = H264Slice(kI, 3, 5, 20);
     i.deltaPocBottom = -1;
     ASSERT_TRUE(copy.take(sets, Picture(i), true, &changed, &reason)) << reason.toStdString();
     ASSERT_EQ(changed.size(), 1u);
     EXPECT_TRUE(changed[0].idr);
     EXPECT_EQ(changed[0].pocLsb, 1);
     EXPECT_EQ(changed[0].deltaPocBottom, -1);
-    H264SliceHeader p = Header(kP, 2, 6, 28);
+    H264SliceHeader p = H264Slice(kP, 2, 6, 28);
     p.deltaPocBottom = -1;
     ASSERT_TRUE(copy.take(sets, Picture(p), true, &changed, &reason)) << reason.toStdString();
     ASSERT_EQ(changed.size(), 1u);
@@ -120,9 +110,9 @@ TEST(H264OpenGopCopy, WrapsTheCountersItRewrites) {
     std::vector<H264SliceHeader> changed;
     QString reason;
     // frame_num counts to 16 and pic_order_cnt_lsb to 64.
-    ASSERT_TRUE(copy.take(sets, Picture(Header(kI, 3, 14, 60)), true, &changed, &reason));
+    ASSERT_TRUE(copy.take(sets, Picture(H264Slice(kI, 3, 14, 60)), true, &changed, &reason));
     for (int i = 1; i <= 20; ++i) {
-        const H264SliceHeader p = Header(kP, 2, (14 + i) % 16, (60 + 2 * i) % 64);
+        const H264SliceHeader p = H264Slice(kP, 2, (14 + i) % 16, (60 + 2 * i) % 64);
         ASSERT_TRUE(copy.take(sets, Picture(p), true, &changed, &reason))
             << i << ": " << reason.toStdString();
         ASSERT_EQ(changed.size(), 1u);
@@ -142,7 +132,7 @@ void PrintTo(const RefusedCase& c, std::ostream* os) {
 }
 
 H264SliceHeader Idr() {
-    H264SliceHeader h = Header(kI, 3, 0, 0);
+    H264SliceHeader h = H264Slice(kI, 3, 0, 0);
     h.idr = true;
     return h;
 }
@@ -150,13 +140,13 @@ H264SliceHeader Idr() {
 // An interlaced frame whose lower field comes so far first that no
 // pic_order_cnt_lsb can make it 0 and the upper field still count after it.
 H264SliceHeader BottomFieldFarFirst() {
-    H264SliceHeader h = Header(kI, 3, 5, 20);
+    H264SliceHeader h = H264Slice(kI, 3, 5, 20);
     h.deltaPocBottom = -32;
     return h;
 }
 
 H264SliceHeader LongTerm() {
-    H264SliceHeader h = Header(kP, 2, 6, 24);
+    H264SliceHeader h = H264Slice(kP, 2, 6, 24);
     h.adaptiveMarking = true;
     h.mmco = {{3, 0, 0, 1, 0}};
     return h;
@@ -169,23 +159,25 @@ H264SpsShape PocCycles() {
 }
 
 H264Picture Disagreeing() {
-    H264Picture picture = Picture(Header(kP, 2, 6, 24), 2);
+    H264Picture picture = Picture(H264Slice(kP, 2, 6, 24), 2);
     picture.slices[1].frameNum = 7;
     return picture;
 }
 
 const RefusedCase kRefusedCases[] = {
-    {"StartsAtAP", {}, {{Picture(Header(kP, 2, 5, 20)), true}}},
-    {"StartsAtANonReferenceI", {}, {{Picture(Header(kI, 0, 5, 20)), true}}},
+    {"StartsAtAP", {}, {{Picture(H264Slice(kP, 2, 5, 20)), true}}},
+    {"StartsAtANonReferenceI", {}, {{Picture(H264Slice(kI, 0, 5, 20)), true}}},
     {"StartsAtAnIdr", {}, {{Picture(Idr()), true}}},
     {"BottomFieldFarFirst", {}, {{Picture(BottomFieldFarFirst()), true}}},
-    {"PictureOrderInCycles", PocCycles(), {{Picture(Header(kI, 3, 5, 0)), true}}},
+    {"PictureOrderInCycles", PocCycles(), {{Picture(H264Slice(kI, 3, 5, 0)), true}}},
     {"NoSlices", {}, {{H264Picture{}, true}}},
     {"SkippedFrameNumber",
      {},
-     {{Picture(Header(kI, 3, 5, 20)), true}, {Picture(Header(kP, 2, 7, 24)), true}}},
-    {"LongTermReference", {}, {{Picture(Header(kI, 3, 5, 20)), true}, {Picture(LongTerm()), true}}},
-    {"SlicesDisagree", {}, {{Picture(Header(kI, 3, 5, 20)), true}, {Disagreeing(), true}}},
+     {{Picture(H264Slice(kI, 3, 5, 20)), true}, {Picture(H264Slice(kP, 2, 7, 24)), true}}},
+    {"LongTermReference",
+     {},
+     {{Picture(H264Slice(kI, 3, 5, 20)), true}, {Picture(LongTerm()), true}}},
+    {"SlicesDisagree", {}, {{Picture(H264Slice(kI, 3, 5, 20)), true}, {Disagreeing(), true}}},
 };
 
 class H264OpenGopRefused : public ::testing::TestWithParam<RefusedCase> {};

@@ -21,16 +21,6 @@ const uint8_t* Bytes(const QByteArray& data) {
 // Escape-prone slice data: start-code and emulation-prevention patterns.
 const QByteArray kData("\x00\x00\x01\x00\x00\x03\xff\x00\x00\x00\x12\x34\x00\x00", 14);
 
-H264SliceHeader Slice(int sliceType, int nalRefIdc, int frameNum, int pocLsb) {
-    H264SliceHeader h;
-    h.sliceType = sliceType;
-    h.nalRefIdc = nalRefIdc;
-    h.frameNum = frameNum;
-    h.pocLsb = pocLsb;
-    h.numRefIdxActive = {{sliceType == 2 ? 0 : 1, sliceType == 1 ? 1 : 0}};
-    return h;
-}
-
 struct SliceCase {
     const char* name;
     H264SpsShape sps;
@@ -83,7 +73,7 @@ H264PpsShape BottomFieldOrder() {
 }
 
 H264SliceHeader Idr() {
-    H264SliceHeader h = Slice(2, 3, 0, 0);
+    H264SliceHeader h = H264Slice(2, 3, 0, 0);
     h.idr = true;
     h.idrPicId = 3;
     return h;
@@ -92,7 +82,7 @@ H264SliceHeader Idr() {
 // A P picture of an x264 pyramid: its list reordered past the B reference,
 // an older reference marked out.
 H264SliceHeader ReorderedP() {
-    H264SliceHeader h = Slice(0, 2, 7, 30);
+    H264SliceHeader h = H264Slice(0, 2, 7, 30);
     h.numRefIdxActive = {{3, 0}};
     h.modified[0] = true;
     h.modification[0] = {{0, 1}, {1, 0}, {0, 3}};
@@ -102,7 +92,7 @@ H264SliceHeader ReorderedP() {
 }
 
 H264SliceHeader ReferenceB() {
-    H264SliceHeader h = Slice(1, 2, 9, 14);
+    H264SliceHeader h = H264Slice(1, 2, 9, 14);
     h.numRefIdxActive = {{2, 2}};
     h.modified = {{true, true}};
     h.modification[0] = {{0, 0}, {0, 1}};
@@ -113,13 +103,13 @@ H264SliceHeader ReferenceB() {
 }
 
 H264SliceHeader NonReferenceB() {
-    H264SliceHeader h = Slice(1, 0, 3, 2);
+    H264SliceHeader h = H264Slice(1, 0, 3, 2);
     h.numRefIdxActive = {{2, 1}};
     return h;
 }
 
 H264SliceHeader WeightedP() {
-    H264SliceHeader h = Slice(0, 2, 4, 12);
+    H264SliceHeader h = H264Slice(0, 2, 4, 12);
     h.numRefIdxActive = {{4, 0}};
     h.modified[0] = true;
     h.modification[0] = {{0, 0}, {0, 0}};
@@ -127,13 +117,13 @@ H264SliceHeader WeightedP() {
 }
 
 H264SliceHeader BottomFirstI() {
-    H264SliceHeader h = Slice(2, 3, 1, 4);
+    H264SliceHeader h = H264Slice(2, 3, 1, 4);
     h.deltaPocBottom = -1;
     return h;
 }
 
 H264SliceHeader LongCountersP() {
-    H264SliceHeader h = Slice(0, 1, 40000, 65000);
+    H264SliceHeader h = H264Slice(0, 1, 40000, 65000);
     h.numRefIdxActive = {{1, 0}};
     return h;
 }
@@ -141,7 +131,7 @@ H264SliceHeader LongCountersP() {
 const SliceCase kSliceCases[] = {
     {"CabacIdr", {}, Pps(true), Idr()},
     {"CavlcIdr", {}, Pps(false), Idr()},
-    {"CabacOpenI", {}, Pps(true), Slice(2, 3, 5, 20)},
+    {"CabacOpenI", {}, Pps(true), H264Slice(2, 3, 5, 20)},
     {"CabacReorderedPWithMmco", {}, Pps(true, {{3, 1}}), ReorderedP()},
     {"CavlcReorderedPWithMmco", {}, Pps(false, {{1, 1}}), ReorderedP()},
     {"CabacReferenceB", {}, Pps(true), ReferenceB()},
@@ -149,7 +139,7 @@ const SliceCase kSliceCases[] = {
     {"CavlcNonReferenceB", {}, Pps(false), NonReferenceB()},
     {"WeightedPFourRefs", {}, Weighted(), WeightedP()},
     {"WeightedB", {}, Weighted(), ReferenceB()},
-    {"PocType2", PocType2(), Pps(true), Slice(0, 2, 3, 0)},
+    {"PocType2", PocType2(), Pps(true), H264Slice(0, 2, 3, 0)},
     {"LongCountersMainProfile", LongCounters(), Pps(false), LongCountersP()},
     {"InterlacedFrameBottomFirst", Interlaced(), BottomFieldOrder(), BottomFirstI()},
 };
@@ -358,10 +348,10 @@ TEST(H264SliceRead, OutOfRangeOrUntakenSlicesAreRefused) {
     for (const QByteArray& unit : {H264SpsUnit(sps), H264PpsUnit(pps)})
         ASSERT_TRUE(sets.add(Bytes(unit), int(unit.size())));
     const RefusedSlice cases[] = {
-        {"unknown PPS", With(Slice(2, 3, 0, 0), [](H264SliceHeader* h) { h->ppsId = 5; })},
-        {"PPS id 256", With(Slice(2, 3, 0, 0), [](H264SliceHeader* h) { h->ppsId = 256; })},
-        {"slice type 10", Slice(5, 3, 0, 0)},
-        {"33 references", With(Slice(0, 2, 1, 2),
+        {"unknown PPS", With(H264Slice(2, 3, 0, 0), [](H264SliceHeader* h) { h->ppsId = 5; })},
+        {"PPS id 256", With(H264Slice(2, 3, 0, 0), [](H264SliceHeader* h) { h->ppsId = 256; })},
+        {"slice type 10", H264Slice(5, 3, 0, 0)},
+        {"33 references", With(H264Slice(0, 2, 1, 2),
                                [](H264SliceHeader* h) {
                                    h->numRefIdxActive = {{33, 0}};
                                })},
@@ -383,7 +373,8 @@ TEST(H264SliceRead, OutOfRangeOrUntakenSlicesAreRefused) {
                                         h->mmco = {{3, 0, 0, 40, 0}};
                                     })},
         {"idr_pic_id 65536", With(Idr(), [](H264SliceHeader* h) { h->idrPicId = 65536; })},
-        {"field picture", With(Slice(2, 3, 0, 0), [](H264SliceHeader* h) { h->fieldPic = true; })},
+        {"field picture",
+         With(H264Slice(2, 3, 0, 0), [](H264SliceHeader* h) { h->fieldPic = true; })},
     };
     for (const RefusedSlice& c : cases) {
         const QByteArray nal = H264SliceUnit(sps, pps, c.header, kData);
